@@ -124,6 +124,14 @@ int32_t LeadingInt(std::string_view text)
     return ParseInt(text).value_or(0);
 }
 
+int32_t TruncateToInt(float value)
+{
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0f) return INT32_MAX;
+    if (value <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
 uint32_t AccumulateHex(std::string_view text)
 {
     uint32_t value = 0;

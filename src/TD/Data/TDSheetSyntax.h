@@ -40,6 +40,10 @@ std::optional<bool> ParseFlag(std::string_view text);
 // 0 when there are none. The reading of "atoi".
 int32_t LeadingInt(std::string_view text);
 
+// Truncates toward zero, saturating at the int range (NaN gives 0), so that
+// absurd data values never make an undefined conversion.
+int32_t TruncateToInt(float value);
+
 // Hexadecimal colour accumulation: every character shifts the value left by
 // four bits and adds its digit value (0 for a non-hex character).
 uint32_t AccumulateHex(std::string_view text);
