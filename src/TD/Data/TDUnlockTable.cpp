@@ -6,10 +6,11 @@
 
 #include <algorithm>
 
-void TDUnlockTable::Load()
+std::vector<std::string> TDUnlockTable::Load()
 {
-    for (const std::string& warning : Parse(file::ReadTextFile(u"td/unlocks.csv")))
-        KV_LOG(u"unlocks: %s\n") << warning;
+    std::vector<std::string> warnings = Parse(file::ReadTextFile(u"td/unlocks.csv"));
+    for (const std::string& warning : warnings) KV_LOG(u"unlocks: %s\n") << warning;
+    return warnings;
 }
 
 std::vector<std::string> TDUnlockTable::Parse(std::string_view text)
