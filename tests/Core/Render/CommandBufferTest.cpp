@@ -123,9 +123,9 @@ TEST_F(CommandBufferTest, ScissorRectangleIsRecordedOnlyWhileScissoring)
 {
     auto texture = MakeTexture(render, 4, 4);
     const Image image = Image::FromTexture(texture.get());
-    uint32_t plain = 0;
+    RunFrame([&](Graphics& g) { g.DrawImage(image); }); // the first frame sends every state
     RunFrame([&](Graphics& g) { g.DrawImage(image); });
-    plain = render.LastFrameStats().commandBytes;
+    const uint32_t plain = render.LastFrameStats().commandBytes;
     RunFrame([&](Graphics& g) {
         render::RenderStateBlock state = render.PendingState();
         state.scissorRect[0] = 5; // rectangle alone, scissoring off
@@ -198,7 +198,7 @@ TEST_F(CommandBufferTest, FrameCachesRefuseWorkOutsideAFrame)
     EXPECT_NE(render.GetVertexCache(0)->Allocate(4, &v, &first, &vb), KV_OK);
     ASSERT_EQ(render.BeginFrame(), KV_OK);
     EXPECT_NE(render.GetVertexCache(0)->BeginFrame(), KV_OK); // already in a frame
-    EXPECT_NE(render.GetVertexCache(0)->Allocate(10241, &v, &first, &vb), KV_OK); // above the chunk size
+    EXPECT_NE(render.GetVertexCache(0)->Allocate(40961, &v, &first, &vb), KV_OK); // above main and chunk size
     render.EndFrame();
     render.Execute();
 }

@@ -1,4 +1,5 @@
 #include "Core/Base/Log.h"
+#include "Core/Render/Image.h"
 #include "Core/Render/ImageData.h"
 #include "Core/Render/ImageLoader.h"
 #include "TestSupport.h"
