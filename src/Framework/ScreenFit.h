@@ -1,6 +1,7 @@
 #pragma once
 #include "Core/App/MonitorInfo.h"
 #include "Core/Base/Result.h"
+#include "Core/Input/InputListener.h"
 
 #include <vector>
 
@@ -10,9 +11,7 @@ struct RectF {
     float x = 0, y = 0, width = 0, height = 0;
 };
 
-struct PointF {
-    float x = 0, y = 0;
-};
+using PointF = input::Point;
 
 // What the fit starts from.
 struct ScreenFitRequest {
