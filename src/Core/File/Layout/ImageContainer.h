@@ -1,7 +1,7 @@
 #pragma once
 #include "Core/File/FileContainer.h"
 #include "Core/File/FileInfo.h"
-#include "Core/File/Layout/ImageInfo.h"
+#include "Core/Base/ImageInfo.h"
 
 #include <string>
 #include <vector>

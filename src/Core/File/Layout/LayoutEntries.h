@@ -1,5 +1,5 @@
 #pragma once
-#include "Core/File/Layout/ImageInfo.h"
+#include "Core/Base/ImageInfo.h"
 
 #include <map>
 #include <string>
