@@ -120,6 +120,12 @@ KVResultEnum FitScreen(const ScreenFitRequest& request, ScreenFit& out)
         out.targetScaleY = out.viewScaleY;
         out.targetCentreX = float(cw) / 2.0f;
         out.targetCentreY = float(ch) / 2.0f;
+        out.drawOffsetX = -out.visible.x;
+    } else {
+        out.drawScaleX = out.viewScaleX;
+        out.drawScaleY = out.viewScaleY;
+        out.drawOffsetX = out.viewOffsetX - out.visible.x * out.viewScaleX;
+        out.drawOffsetY = out.viewOffsetY;
     }
 
     if (out.barsShown) {

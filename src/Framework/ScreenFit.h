@@ -54,6 +54,11 @@ struct ScreenFit {
     float viewScaleX = 1, viewScaleY = 1;
     float viewOffsetX = 0, viewOffsetY = 0;
 
+    // The view the scene is recorded with, as device = logical x scale + offset:
+    // into the off-screen target when there is one, else onto the back buffer.
+    float drawScaleX = 1, drawScaleY = 1;
+    float drawOffsetX = 0, drawOffsetY = 0;
+
     bool barsShown = false;
     bool barsAreSides = false;
     RectF firstBarPixels, secondBarPixels; // client pixels

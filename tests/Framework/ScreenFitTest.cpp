@@ -93,6 +93,9 @@ TEST(ScreenFit, FullScreenSizes)
             EXPECT_FLOAT_EQ(fit.targetScaleY, float(c.usedHeight) / 768.0f);
             EXPECT_FLOAT_EQ(fit.targetCentreX, float(c.width) / 2);
             EXPECT_FLOAT_EQ(fit.targetCentreY, float(c.height) / 2);
+            // The scene goes 1:1 into the target, the visible left edge at its pixel 0.
+            EXPECT_FLOAT_EQ(fit.drawScaleX, 1);
+            EXPECT_FLOAT_EQ(c.visibleX * fit.drawScaleX + fit.drawOffsetX, 0);
         }
     }
 }
@@ -118,6 +121,9 @@ TEST(ScreenFit, WindowCentredInWorkAreaDrawsDirectly)
     EXPECT_FLOAT_EQ(fit.ConvertPointer(0, 0).x, -171);
     EXPECT_FLOAT_EQ(fit.ConvertPointer(1366, 768).x, 1195);
     EXPECT_FLOAT_EQ(fit.ConvertPointer(1366, 768).y, 768);
+    // Drawn directly: logical -171 lands on pixel 0.
+    EXPECT_FLOAT_EQ(fit.drawScaleX, 1);
+    EXPECT_FLOAT_EQ(-171 * fit.drawScaleX + fit.drawOffsetX, 0);
 }
 
 TEST(ScreenFit, WindowThatDoesNotFitBecomesFullScreen)
