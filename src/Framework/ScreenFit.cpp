@@ -120,13 +120,11 @@ KVResultEnum FitScreen(const ScreenFitRequest& request, ScreenFit& out)
         out.targetScaleY = out.viewScaleY;
         out.targetCentreX = float(cw) / 2.0f;
         out.targetCentreY = float(ch) / 2.0f;
-        out.drawOffsetX = -out.visible.x;
-    } else {
-        out.drawScaleX = out.viewScaleX;
-        out.drawScaleY = out.viewScaleY;
-        out.drawOffsetX = out.viewOffsetX - out.visible.x * out.viewScaleX;
-        out.drawOffsetY = out.viewOffsetY;
     }
+    out.screenScaleX = out.viewScaleX;
+    out.screenScaleY = out.viewScaleY;
+    out.screenOffsetX = out.viewOffsetX - out.visible.x * out.viewScaleX;
+    out.screenOffsetY = out.viewOffsetY;
 
     if (out.barsShown) {
         out.firstBar = out.PixelsToLogical(out.firstBarPixels);

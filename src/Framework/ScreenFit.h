@@ -54,10 +54,11 @@ struct ScreenFit {
     float viewScaleX = 1, viewScaleY = 1;
     float viewOffsetX = 0, viewOffsetY = 0;
 
-    // The view the scene is recorded with, as device = logical x scale + offset:
-    // into the off-screen target when there is one, else onto the back buffer.
-    float drawScaleX = 1, drawScaleY = 1;
-    float drawOffsetX = 0, drawOffsetY = 0;
+    // The same view as device = logical x scale + offset: how logical units
+    // reach the back buffer. The off-screen target, drawn over the visible
+    // rectangle with it, has the view (1, 1, -visible.x, 0).
+    float screenScaleX = 1, screenScaleY = 1;
+    float screenOffsetX = 0, screenOffsetY = 0;
 
     bool barsShown = false;
     bool barsAreSides = false;

@@ -93,10 +93,12 @@ TEST(ScreenFit, FullScreenSizes)
             EXPECT_FLOAT_EQ(fit.targetScaleY, float(c.usedHeight) / 768.0f);
             EXPECT_FLOAT_EQ(fit.targetCentreX, float(c.width) / 2);
             EXPECT_FLOAT_EQ(fit.targetCentreY, float(c.height) / 2);
-            // The scene goes 1:1 into the target, the visible left edge at its pixel 0.
-            EXPECT_FLOAT_EQ(fit.drawScaleX, 1);
-            EXPECT_FLOAT_EQ(c.visibleX * fit.drawScaleX + fit.drawOffsetX, 0);
         }
+        // The screen view puts the visible rectangle on the used area, centred.
+        EXPECT_NEAR(c.visibleX * fit.screenScaleX + fit.screenOffsetX, left, 1e-3);
+        EXPECT_NEAR((c.visibleX + float(c.logicalWidth)) * fit.screenScaleX + fit.screenOffsetX,
+                    left + float(c.usedWidth), 1e-2);
+        EXPECT_NEAR(768 * fit.screenScaleY + fit.screenOffsetY, top + float(c.usedHeight), 1e-3);
     }
 }
 
@@ -122,8 +124,8 @@ TEST(ScreenFit, WindowCentredInWorkAreaDrawsDirectly)
     EXPECT_FLOAT_EQ(fit.ConvertPointer(1366, 768).x, 1195);
     EXPECT_FLOAT_EQ(fit.ConvertPointer(1366, 768).y, 768);
     // Drawn directly: logical -171 lands on pixel 0.
-    EXPECT_FLOAT_EQ(fit.drawScaleX, 1);
-    EXPECT_FLOAT_EQ(-171 * fit.drawScaleX + fit.drawOffsetX, 0);
+    EXPECT_FLOAT_EQ(fit.screenScaleX, 1);
+    EXPECT_FLOAT_EQ(-171 * fit.screenScaleX + fit.screenOffsetX, 0);
 }
 
 TEST(ScreenFit, WindowThatDoesNotFitBecomesFullScreen)
