@@ -11,11 +11,6 @@ namespace app {
 
 namespace {
 
-bool EnsureVideo()
-{
-    return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
-
 // Mouse buttons as the engine numbers them; 0 for the ones it ignores.
 int EngineButton(uint8_t button)
 {
@@ -35,6 +30,11 @@ constexpr int kWheelDelta = 120;
 // as long as its window exists.
 WindowSDL::WindowSDL() : base::Task(false, false, true, true) {}
 
+bool WindowSDL::InitVideo()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 WindowSDL::~WindowSDL()
 {
     if (mWindow && !mDestroyed) SDL_DestroyWindow(mWindow);
@@ -43,7 +43,7 @@ WindowSDL::~WindowSDL()
 KVResultEnum WindowSDL::Create(int x, int y, int clientWidth, int clientHeight, bool windowed,
                                const std::u16string& caption)
 {
-    if (!EnsureVideo()) {
+    if (!InitVideo()) {
         KV_LOG(u"video initialisation failed: %s\n") << SDL_GetError();
         return KV_FAIL;
     }
@@ -114,7 +114,7 @@ void WindowSDL::SetSize(int clientWidth, int clientHeight)
 std::vector<MonitorInfo> WindowSDL::EnumerateMonitors() const
 {
     std::vector<MonitorInfo> monitors;
-    if (!EnsureVideo()) return monitors;
+    if (!InitVideo()) return monitors;
     const int count = SDL_GetNumVideoDisplays();
     const int current = mWindow ? SDL_GetWindowDisplayIndex(mWindow) : 0;
     for (int i = 0; i < count; ++i) {

@@ -47,6 +47,9 @@ public:
     KVResultEnum SetMode(int x, int y, int clientWidth, int clientHeight, bool windowed);
     void SetSize(int clientWidth, int clientHeight);
 
+    // Starts the platform's video part (done by Create too); false on failure.
+    static bool InitVideo();
+
     // Every display with its work area; the display holding the window (or the
     // first display before the window exists) is flagged current.
     std::vector<MonitorInfo> EnumerateMonitors() const;
