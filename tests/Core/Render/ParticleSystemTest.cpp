@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <unistd.h>
 
 namespace render {
@@ -88,6 +90,60 @@ TEST_F(ParticleSystemTest, LoadsTemplatesAndHandsOutInstances)
     system.LoadEffectLibrary("none.ptc");
     EXPECT_NE(mLog.find(u"Effect library 'td/fx/none.ptc' not found"), std::u16string::npos);
     EXPECT_EQ(system.Templates().size(), 2u);
+}
+
+} // namespace
+} // namespace render
+
+namespace render {
+namespace {
+
+std::string ReadSource(const std::string& relative)
+{
+    std::ifstream in(std::string(KV_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The shipped library reads cleanly and has every effect the battlefield, the HUD and the screens
+// start by name, plus those the ammo sheet names.
+TEST(ShippedEffectLibrary, HasEveryEffectTheGameStarts)
+{
+    const ParticleLibrary library = ParticleLibrary::Parse(ReadSource("data/td/fx/fx2.ptc"));
+    EXPECT_TRUE(library.errors.empty()) << library.errors.front();
+    ASSERT_EQ(library.atlases.size(), 1u);
+    EXPECT_EQ(library.atlases[0].file, "particles.png");
+
+    std::set<std::string> names;
+    for (const ParticleEffectDef& effect : library.effects) names.insert(effect.name);
+    std::vector<std::string> wanted = {"build", "upgrade", "sell", "active", "active_btn", "active_lvl", "t_line",
+                                       "mg_00", "portal_1", "hammer", "blow_bub", "blik_1", "blik_2", "blik_4",
+                                       "blik_6", "fog_01", "tr1", "bird", "damage_h"};
+    // The ammo sheet's "onFire", "onAmmo" and "onHit" columns (6 to 8).
+    std::istringstream sheet(ReadSource("data/td/ammo_sheet.csv"));
+    std::string line;
+    std::getline(sheet, line);
+    while (std::getline(sheet, line)) {
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string field; std::getline(row, field, ';');) fields.push_back(field);
+        for (size_t i = 5; i < 8 && i < fields.size(); ++i) {
+            while (!fields[i].empty() && (fields[i].back() == '\r' || fields[i].back() == ' ')) fields[i].pop_back();
+            if (!fields[i].empty()) wanted.push_back(fields[i]);
+        }
+    }
+    EXPECT_GT(wanted.size(), 25u);
+    for (const std::string& name : wanted) EXPECT_EQ(names.count(name), 1u) << name;
+
+    // Every effect ends by itself unless it loops.
+    for (const ParticleEffectDef& effect : library.effects) {
+        bool loops = false;
+        for (const ParticleLayerDef& layer : effect.layers) loops = loops || layer.loop;
+        if (loops) continue;
+        ParticleEmitter emitter(std::make_shared<ParticleEffectDef>(effect), library.atlases);
+        emitter.SetState(ParticleEmitter::Playing);
+        for (int i = 0; i < 2000 && emitter.state == ParticleEmitter::Playing; ++i) emitter.Update(0.02f);
+        EXPECT_EQ(emitter.state, ParticleEmitter::Stopped) << effect.name;
+    }
 }
 
 } // namespace
