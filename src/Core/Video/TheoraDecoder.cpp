@@ -182,7 +182,7 @@ TheoraDecoder::Result TheoraDecoder::DecodeFrame()
     }
 }
 
-void TheoraDecoder::ConvertFrame(uint8_t* rgba, int pitch) const
+void TheoraDecoder::ConvertFrame(uint32_t* argb, int pitch) const
 {
     if (!mState || !mState->decoded) return;
     th_ycbcr_buffer planes;
@@ -196,18 +196,17 @@ void TheoraDecoder::ConvertFrame(uint8_t* rgba, int pitch) const
         const uint8_t* lumaRow = planes[0].data + static_cast<ptrdiff_t>(y) * planes[0].stride;
         const uint8_t* cbRow = planes[1].data + static_cast<ptrdiff_t>(y >> yShift) * planes[1].stride;
         const uint8_t* crRow = planes[2].data + static_cast<ptrdiff_t>(y >> yShift) * planes[2].stride;
-        uint8_t* out = rgba + static_cast<ptrdiff_t>(row) * pitch;
+        uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(argb) + static_cast<ptrdiff_t>(row) * pitch);
         for (uint32_t col = 0; col < info.pic_width; ++col) {
             const int x = static_cast<int>(info.pic_x + col);
             // BT.601 studio range to full-range RGB, in fixed point.
             const int c = (lumaRow[x] - 16) * 298;
             const int d = cbRow[x >> xShift] - 128;
             const int e = crRow[x >> xShift] - 128;
-            out[0] = Clamp255((c + 409 * e + 128) >> 8);
-            out[1] = Clamp255((c - 100 * d - 208 * e + 128) >> 8);
-            out[2] = Clamp255((c + 516 * d + 128) >> 8);
-            out[3] = 255;
-            out += 4;
+            const uint32_t r = Clamp255((c + 409 * e + 128) >> 8);
+            const uint32_t g = Clamp255((c - 100 * d - 208 * e + 128) >> 8);
+            const uint32_t b = Clamp255((c + 516 * d + 128) >> 8);
+            *out++ = 0xFF000000u | (r << 16) | (g << 8) | b;
         }
     }
 }

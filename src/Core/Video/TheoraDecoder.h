@@ -29,8 +29,8 @@ public:
 
     // Decodes the next frame (a repeated frame counts as one); End when the stream is over.
     Result DecodeFrame();
-    // Writes the last decoded picture as 8-bit R, G, B, A bytes, `pitch` bytes per row.
-    void ConvertFrame(uint8_t* rgba, int pitch) const;
+    // Writes the last decoded picture as 32-bit ARGB pixels (opaque), rows `pitch` bytes apart.
+    void ConvertFrame(uint32_t* argb, int pitch) const;
 
 private:
     struct State;

@@ -61,15 +61,14 @@ void TheoraPlayer::Update(float dt, VideoFrameTarget& target)
 void TheoraPlayer::Show(VideoFrameTarget& target)
 {
     int pitch = 0;
-    if (uint8_t* pixels = target.Lock(pitch)) {
+    if (uint32_t* pixels = target.Lock(pitch)) {
         mDecoder.ConvertFrame(pixels, pitch);
         target.Unlock();
         return;
     }
-    const int stagingPitch = Width() * 4;
-    mStaging.resize(static_cast<size_t>(stagingPitch) * Height());
-    mDecoder.ConvertFrame(mStaging.data(), stagingPitch);
-    target.Upload(mStaging.data(), stagingPitch);
+    mStaging.resize(static_cast<size_t>(Width()) * Height());
+    mDecoder.ConvertFrame(mStaging.data(), Width() * 4);
+    target.Upload(mStaging.data(), Width() * 4);
 }
 
 } // namespace video

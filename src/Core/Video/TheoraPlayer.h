@@ -40,7 +40,7 @@ private:
     double mTime = 0.0;
     int mFramesDecoded = 0;
     bool mEnded = false;
-    std::vector<uint8_t> mStaging;
+    std::vector<uint32_t> mStaging;
 };
 
 } // namespace video

@@ -51,25 +51,25 @@ std::vector<uint8_t> MakeVideo(int fpsNumerator, int fpsDenominator, int sampleR
 // Records what is shown; can refuse to be locked to exercise the staging path.
 class Target : public VideoFrameTarget {
 public:
-    explicit Target(bool lockable) : mLockable(lockable), pixels(kWidth * kHeight * 4, 0) {}
-    uint8_t* Lock(int& pitch) override
+    explicit Target(bool lockable) : mLockable(lockable), pixels(kWidth * kHeight, 0) {}
+    uint32_t* Lock(int& pitch) override
     {
         if (!mLockable) return nullptr;
         pitch = kWidth * 4;
         return pixels.data();
     }
     void Unlock() override { ++shown; }
-    void Upload(const uint8_t* data, int pitch) override
+    void Upload(const uint32_t* data, int pitch) override
     {
         EXPECT_EQ(pitch, kWidth * 4);
         pixels.assign(data, data + pixels.size());
         ++shown;
     }
     // The grey level at the centre, as a frame number.
-    int Frame() const { return (pixels[(kHeight / 2 * kWidth + kWidth / 2) * 4] + 10) / 20; }
+    int Frame() const { return ((pixels[kHeight / 2 * kWidth + kWidth / 2] & 0xFF) + 10) / 20; }
 
     bool mLockable;
-    std::vector<uint8_t> pixels;
+    std::vector<uint32_t> pixels;
     int shown = 0;
 };
 
@@ -102,7 +102,7 @@ TEST(TheoraPlayer, ShowsTheDueFrameAtTheVideosPace)
             EXPECT_EQ(target.Frame(), due - 1);
         }
         EXPECT_EQ(target.shown, 4);
-        EXPECT_NEAR(target.pixels[3], 255, 0);
+        EXPECT_EQ(target.pixels[0] >> 24, 0xFFu); // opaque
 
         // The end is reported once.
         player.Update(1.0f, target);
@@ -122,6 +122,34 @@ TEST(TheoraPlayer, PassesOverTheSoundTrack)
     player.Update(0.3f, target);
     EXPECT_EQ(player.FramesDecoded(), 8);
     EXPECT_EQ(target.Frame(), 7);
+}
+
+TEST(TheoraPlayer, ColoursSurviveTheRoundTrip)
+{
+    TheoraWriter writer;
+    TheoraWriter::Settings settings;
+    settings.width = 32;
+    settings.height = 32;
+    settings.quality = 63;
+    ASSERT_TRUE(writer.Begin(settings));
+    std::vector<uint32_t> picture(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) picture[y * 32 + x] = x < 16 ? 0xFFC83228u : 0xFF3250C8u; // R G B bytes
+    std::vector<uint8_t> rgba;
+    for (uint32_t p : picture) rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255});
+    writer.AddFrame(rgba.data(), 32 * 4);
+    TheoraDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.Open(writer.Finish(), error)) << error;
+    ASSERT_EQ(decoder.DecodeFrame(), TheoraDecoder::Result::Frame);
+    std::vector<uint32_t> out(32 * 32);
+    decoder.ConvertFrame(out.data(), 32 * 4);
+    for (int x : {4, 27}) {
+        const uint32_t got = out[16 * 32 + x], want = picture[16 * 32 + x];
+        EXPECT_EQ(got >> 24, 0xFFu);
+        for (int shift : {16, 8, 0}) EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), 8) << x;
+    }
+    EXPECT_EQ(decoder.DecodeFrame(), TheoraDecoder::Result::End);
 }
 
 TEST(TheoraPlayer, RefusesWhatIsNotAVideo)
