@@ -89,6 +89,16 @@ public:
 
 class LogFormatter;
 
+// Where a statement was written: source file, the file's build timestamp, the
+// full function signature and the line. It travels with the entry; the outputs
+// print none of it. Texts are cut to 255, 255 and 2047 bytes.
+struct LogSite {
+    std::string sourceFile;
+    std::string sourceTimestamp;
+    std::string function;
+    int line = 0;
+};
+
 // The object one log statement builds; emitted when it goes out of scope.
 // Arguments: wide strings (UTF-8 narrow strings are converted), integers
 // (as 32-bit) and floating-point numbers.
@@ -117,10 +127,13 @@ public:
     }
     LogEntry& operator<<(float value) { return AppendFloat(value); }
 
+    const LogSite& Site() const { return mSite; }
+
 private:
     LogEntry& AppendInt(int32_t value);
     LogEntry& AppendFloat(double value);
 
+    LogSite mSite;
     std::vector<std::unique_ptr<LogFormatter>> mFormatters;
     size_t mHtmlCount = 0;
 };

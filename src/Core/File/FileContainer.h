@@ -45,6 +45,10 @@ public:
 
     uint8_t IsArchive() const { return mIsArchive; }
 
+    // Forgets the packs opened through mounts, so that the next lookup reads
+    // their directories again (after a pack has been rebuilt).
+    void DropPackCache();
+
 protected:
     virtual int32_t DoGetFiles(const std::u16string& outputPrefix, const std::u16string& searchBase,
                                const std::u16string& subFolder, bool recursive, std::vector<std::u16string>& out,

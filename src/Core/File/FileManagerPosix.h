@@ -16,6 +16,11 @@ public:
     int32_t CreateDirectory(const std::u16string& path);
     int32_t DeleteFile(const std::u16string& path);
 
+    // GetFiles on the disk alone: mounted packs are not consulted. The pack
+    // builder lists the loose files with it while the old pack still exists.
+    int32_t GetDiskFiles(const std::u16string& folder, bool recursive, std::vector<std::u16string>& out,
+                         bool relative);
+
 protected:
     int32_t DoGetFiles(const std::u16string& outputPrefix, const std::u16string& searchBase,
                        const std::u16string& subFolder, bool recursive, std::vector<std::u16string>& out,

@@ -1,0 +1,43 @@
+#include "Core/App/SDL/InstanceLock.h"
+
+#include "Core/App/AppFolders.h"
+#include "Core/Base/StringConvert.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace app {
+
+InstanceLock::~InstanceLock()
+{
+    Release();
+}
+
+InstanceLock::State InstanceLock::Acquire(const std::u16string& folder)
+{
+    Release();
+    CreateFolders(folder);
+    const std::string path = base::ConvertToNarrow(folder + u"instance.lock");
+    // Close-on-exec: a program started at exit must not inherit the lock.
+    mFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (mFd < 0) return mState = State::Failed;
+    int result;
+    do {
+        result = ::flock(mFd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) return mState = State::Held;
+    const State state = errno == EWOULDBLOCK ? State::HeldElsewhere : State::Failed;
+    Release();
+    return mState = state;
+}
+
+void InstanceLock::Release()
+{
+    if (mFd >= 0) ::close(mFd); // closing drops the lock
+    mFd = -1;
+    mState = State::NotTaken;
+}
+
+} // namespace app
