@@ -53,14 +53,14 @@ void TDEconomy::AddGems(int n)
 {
     gems += n;
     gemsGained += n;
-    if (events) events->OnGemsChanged(gems, n);
+    if (events && n != 0) events->OnGemsChanged(gems, n);
 }
 
 bool TDEconomy::SpendGems(int n)
 {
     if (gems < n) return false;
     gems -= n;
-    if (events) events->OnGemsChanged(gems, -n);
+    if (events && n != 0) events->OnGemsChanged(gems, -n);
     return true;
 }
 
