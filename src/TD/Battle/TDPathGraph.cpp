@@ -168,6 +168,15 @@ TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset)
     Curve curve;
     if (!MakeCurve(level, link, curve)) return {};
 
+    // A link whose points and anchor coincide has no direction to displace
+    // along: its two ends are the whole lane.
+    float plain = 0.0f;
+    for (float t = 0.1f; t <= 1.0f; t += 0.1f) plain += Distance(curve.At(t - 0.1f), curve.At(t));
+    if (plain < 1e-3f) {
+        const TDVec2 a = curve.At(0.0f), b = curve.At(1.0f);
+        return {{0.0f, 0.0f, a.x, a.y, 0.0f}, {0.0f, 0.0f, b.x, b.y, 0.0f}};
+    }
+
     float length = 0.0f;
     TDVec2 previous = curve.Displaced(0.0f, offset);
     for (float t = kTStep;; t += kTStep) {
@@ -184,23 +193,17 @@ TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset)
         polyline.push_back({normal.x, normal.y, point.x, point.y, 0.0f});
     };
     const float step = length / 20.0f;
-    if (!(step > 0.0f)) {
-        // A zero-length link: its two ends are the whole lane.
-        sampleAt(0.0f);
-        sampleAt(1.0f);
-        return polyline;
-    }
     float t = 0.0f;
     while (t <= 1.0f) {
         sampleAt(t);
         float walked = 0.0f;
         TDVec2 from = curve.Displaced(t, offset);
-        while (walked < step && t < kTLimit) {
+        do {
             t += kTStep;
             const TDVec2 to = curve.Displaced(t, offset);
             walked += Distance(from, to);
             from = to;
-        }
+        } while (walked < step && t < kTLimit);
     }
     return polyline;
 }
