@@ -1,5 +1,6 @@
 #include "Core/Base/Log.h"
 #include "Core/File/FileManager.h"
+#include "Core/File/PackBuilder.h"
 #include "Core/Resource/ResourceManager.h"
 #include "Core/Sound/SDL/MixerSDL.h"
 #include "Core/Sound/Sound.h"
@@ -244,6 +245,27 @@ TEST_F(SoundSystemTest, PlaylistAdvancesWhenATrackEnds)
     EXPECT_EQ(system.GetCurrentTrack(), "td/music/a.wav");
     system.PlayMusic("td/music/a.wav");
     EXPECT_TRUE(system.IsMusicPlaying());
+}
+
+TEST_F(SoundSystemTest, SoundAndMusicPlayFromAPack)
+{
+    Write("td/music/a.wav", MakeWav(1.0f));
+    file::FileManager& files = file::FileManager::Instance();
+    ASSERT_EQ(file::PackBuilder().BuildPack(u"td/", u"data.dat"), 0);
+    std::filesystem::remove_all(mRoot / "td");
+    files.Mount(u"td/", u"data.dat");
+
+    SoundSystem& system = SoundSystem::Instance();
+    system.PlayMusic("td/music/a.wav");
+    EXPECT_TRUE(system.IsMusicPlaying());
+    Sound* click = system.CreateSound("td/data/sound/ui/click"); // found with ".ogg" or ".wav" appended
+    click->Play();
+    EXPECT_TRUE(click->IsPlaying());
+    system.ReleaseSound(click);
+    system.PlayMusic("");
+
+    files.Unmount(u"td/");
+    files.DropPackCache();
 }
 
 TEST_F(SoundSystemTest, MissingOrBrokenMusicIsLoggedAndSilent)
