@@ -220,9 +220,8 @@ TEST_F(SoundSystemTest, ANewTrackWaitsForTheOldOneToFadeOut)
     EXPECT_FALSE(system.IsFadingOut());
     EXPECT_EQ(Mix_VolumeMusic(-1), 128);
 
-    // "" fades into silence.
+    // "" stops the music at once.
     system.PlayMusic("");
-    system.Update(1.0f);
     EXPECT_FALSE(system.IsMusicPlaying());
     EXPECT_EQ(system.GetCurrentTrack(), "");
 }
