@@ -51,25 +51,27 @@ public:
             T* created = sFactory ? sFactory() : new T();
             (void)created; // the constructor below stored it in sInstance
         }
-        return *sInstance;
+        return static_cast<T&>(*sInstance);
     }
 
     static bool HasInstance() { return sInstance != nullptr; }
     static void SetFactory(Factory factory) { sFactory = factory; }
 
 protected:
-    Singletone()
+    // The slot holds the base part: while the base is being built or torn
+    // down, `this` is not yet (or no longer) a T and must not be cast to one.
+    Singletone() : SingletoneBase()
     {
-        sInstance = static_cast<T*>(this);
+        sInstance = this;
         SetRegisteredType(std::type_index(typeid(T)));
     }
     ~Singletone() override
     {
-        if (sInstance == static_cast<T*>(this)) sInstance = nullptr;
+        if (sInstance == this) sInstance = nullptr;
     }
 
 private:
-    static inline T* sInstance = nullptr;
+    static inline Singletone* sInstance = nullptr;
     static inline Factory sFactory = nullptr;
 };
 
