@@ -55,10 +55,7 @@ LocalStrings::LocalStrings(std::string_view text, std::string appendPath) : mApp
 
 void LocalStrings::Load(std::string_view text)
 {
-    for (std::string_view rawLine : tdsheet::SplitLines(tdsheet::TrimBlank(text))) {
-        const std::string_view line = tdsheet::TrimBlank(rawLine);
-        if (line.empty()) continue;
-        const auto fields = tdsheet::SplitFields(line);
+    for (const auto& fields : tdsheet::SplitRows(text)) {
         std::string_view value = fields.size() > 1 ? fields[1] : std::string_view();
         // Only the value loses one "\r" (spaces before it stay); a "\r" in the key stays.
         if (!value.empty() && value.back() == '\r') value.remove_suffix(1);

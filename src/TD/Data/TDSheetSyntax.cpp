@@ -67,6 +67,16 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator)
     return fields;
 }
 
+std::vector<std::vector<std::string_view>> SplitRows(std::string_view text)
+{
+    std::vector<std::vector<std::string_view>> rows;
+    for (std::string_view line : SplitLines(TrimBlank(text))) {
+        line = TrimBlank(line);
+        if (!line.empty()) rows.push_back(SplitFields(line));
+    }
+    return rows;
+}
+
 std::vector<std::string> SplitNonEmpty(std::string_view text, char separator)
 {
     std::vector<std::string> pieces;

@@ -6,10 +6,11 @@
 
 #include <algorithm>
 
-void TDUnlockTable::Load()
+std::vector<std::string> TDUnlockTable::Load()
 {
-    for (const std::string& warning : Parse(file::ReadTextFile(u"td/unlocks.csv")))
-        KV_LOG(u"unlocks: %s\n") << warning;
+    std::vector<std::string> warnings = Parse(file::ReadTextFile(u"td/unlocks.csv"));
+    for (const std::string& warning : warnings) KV_LOG(u"unlocks: %s\n") << warning;
+    return warnings;
 }
 
 std::vector<std::string> TDUnlockTable::Parse(std::string_view text)
@@ -25,7 +26,11 @@ std::vector<std::string> TDUnlockTable::Parse(std::string_view text)
     std::string line;
     for (std::string_view rawLine : tdsheet::SplitLines(tdsheet::TrimBlank(text))) {
         ++lineNumber;
-        const std::string_view trimmed = tdsheet::TrimBlank(rawLine);
+        std::string_view trimmed = tdsheet::TrimBlank(rawLine);
+        // The line end of a "\r\n" file is dropped here, so that a blank line
+        // never reads as an empty entry for the previous level and a trailing
+        // "," never adds an id 0.
+        if (!trimmed.empty() && trimmed.back() == '\r') trimmed = tdsheet::TrimBlank(trimmed.substr(0, trimmed.size() - 1));
         if (trimmed.empty()) continue;
         line.assign(trimmed);
         line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
@@ -36,7 +41,7 @@ std::vector<std::string> TDUnlockTable::Parse(std::string_view text)
                                 std::to_string(level) + " is used");
 
         std::vector<int> own;
-        if (fields.size() > 2 && !fields[2].empty() && fields[2] != "\r") {
+        if (fields.size() > 2 && !fields[2].empty()) {
             for (std::string_view piece : tdsheet::SplitFields(fields[2], ',')) {
                 if (piece.empty()) continue;
                 own.push_back(tdsheet::LeadingInt(piece));

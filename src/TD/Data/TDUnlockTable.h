@@ -11,8 +11,9 @@
 // its own line and of every line above it. An id of -1 stands for every id.
 class TDUnlockTable {
 public:
-    // Reads "td/unlocks.csv" through the file manager; a missing file gives an empty table.
-    void Load();
+    // Reads "td/unlocks.csv" through the file manager; a missing file gives
+    // an empty table. Messages about lines not fully understood are logged and returned.
+    std::vector<std::string> Load();
     // Replaces the table with the lines of the text; returns messages about
     // lines that could not be fully understood.
     std::vector<std::string> Parse(std::string_view text);

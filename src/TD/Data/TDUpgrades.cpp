@@ -39,15 +39,18 @@ float TDUpgradeStep::Get(const std::string& name) const
     return found != attributes.end() ? found->second : 0.0f;
 }
 
-void TDUpgrades::LoadCatalogue(const std::u16string& path)
+std::vector<std::string> TDUpgrades::LoadCatalogue(const std::u16string& path)
 {
     const std::string text = file::ReadTextFile(path);
+    std::vector<std::string> warnings;
     if (text.empty()) {
         mEntries.clear();
-        KV_LOG(u"upgrades: %s is missing or empty; no upgrades are offered\n") << path;
-        return;
+        warnings.push_back(base::ConvertToNarrow(path) + " is missing or empty; no upgrades are offered");
+    } else {
+        warnings = Parse(text);
     }
-    for (const std::string& warning : Parse(text)) KV_LOG(u"upgrades: %s\n") << warning;
+    for (const std::string& warning : warnings) KV_LOG(u"upgrades: %s\n") << warning;
+    return warnings;
 }
 
 std::vector<std::string> TDUpgrades::Parse(std::string_view xml)

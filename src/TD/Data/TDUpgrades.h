@@ -52,8 +52,8 @@ struct TDUpgradeContext {
 class TDUpgrades {
 public:
     // Reads the file through the file manager. A missing or broken file gives
-    // an empty catalogue (logged).
-    void LoadCatalogue(const std::u16string& path);
+    // an empty catalogue. Messages about what could not be used are logged and returned.
+    std::vector<std::string> LoadCatalogue(const std::u16string& path);
     // Replaces the catalogue with the entries of an XML text; returns messages
     // about what could not be used. An unparsable text gives an empty catalogue.
     std::vector<std::string> Parse(std::string_view xml);

@@ -1,0 +1,155 @@
+#include "TD/Battle/TDLevelReader.h"
+
+#include "Core/Base/Log.h"
+#include "Core/Base/StringConvert.h"
+#include "TD/Battle/TDNumber.h"
+
+#include <cmath>
+#include <cstdio>
+#include <tinyxml2.h>
+
+const TDPoint* TDLevel::FindPoint(int id) const
+{
+    const int index = FindPointIndex(id);
+    return index < 0 ? nullptr : &points[static_cast<size_t>(index)];
+}
+
+int TDLevel::FindPointIndex(int id) const
+{
+    for (size_t i = 0; i < points.size(); ++i)
+        if (points[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+const TDPoint* TDLevel::FirstPointWith(const char* name) const
+{
+    for (const TDPoint& point : points)
+        if (point.params.Get(name) == 1.0f) return &point;
+    return nullptr;
+}
+
+namespace TDLevelReader {
+
+namespace {
+
+std::u16string LevelFile(int mode, int episode, int level, const char* extension)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "td/levels_%s/level_%02d_%02d.%s", mode == 3 ? "hardcore" : "normal",
+                  episode + 1, level + 1, extension);
+    return base::ConvertToWide(buffer);
+}
+
+float FiniteAttribute(const tinyxml2::XMLElement& element, const char* name)
+{
+    const float value = element.FloatAttribute(name, 0.0f);
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+void ReadParams(const tinyxml2::XMLElement& owner, TDParams& params)
+{
+    for (const tinyxml2::XMLElement* child = owner.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const char* name = child->Attribute("name");
+        const char* value = child->Attribute("value");
+        if (name && value) params.Set(name, value);
+    }
+}
+
+// The artwork path is written as a path containing "/td/data/"; its folder,
+// re-rooted at "td/data/", is the artwork's layout folder.
+std::string ArtworkFolder(std::string_view text)
+{
+    const size_t marker = text.rfind("/td/data/");
+    if (marker == std::string_view::npos) return {};
+    std::string path = "td/data/" + std::string(text.substr(marker + 9));
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+void ReadWaves(const tinyxml2::XMLElement* waves, TDLevel& out)
+{
+    if (!waves) return;
+    out.wavesOffset = FiniteAttribute(*waves, "timeout");
+    const int offset = static_cast<int>(std::floor(out.wavesOffset));
+    for (const tinyxml2::XMLElement* element = waves->FirstChildElement("wave"); element;
+         element = element->NextSiblingElement()) {
+        auto wave = std::make_unique<TDWaveProto>();
+        wave->LoadFromXML(*element);
+        wave->timeout += offset;
+        if (!wave->entries.empty()) out.waves.push_back(std::move(wave));
+    }
+}
+
+} // namespace
+
+std::u16string LevelPath(int mode, int episode, int level)
+{
+    return LevelFile(mode, episode, level, "xml");
+}
+
+std::u16string CachePath(int mode, int episode, int level)
+{
+    return LevelFile(mode, episode, level, "cache");
+}
+
+bool Parse(std::string_view text, TDLevel& out)
+{
+    out = TDLevel();
+    tinyxml2::XMLDocument document;
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
+    const tinyxml2::XMLElement* map = document.FirstChildElement("map");
+    if (!map) return false;
+
+    if (const tinyxml2::XMLElement* budget = map->FirstChildElement("budget"); budget && budget->GetText())
+        out.budget = TDNumber::ParseInt(budget->GetText(), 0);
+
+    if (const tinyxml2::XMLElement* points = map->FirstChildElement("points")) {
+        for (const tinyxml2::XMLElement* element = points->FirstChildElement(); element;
+             element = element->NextSiblingElement()) {
+            TDPoint point;
+            point.x = FiniteAttribute(*element, "x");
+            point.y = FiniteAttribute(*element, "y");
+            point.id = element->IntAttribute("id", 0);
+            ReadParams(*element, point.params);
+            KV_LOG(u"new td point (%g, %g)#%d!\n") << point.x << point.y << point.id;
+            out.points.push_back(std::move(point));
+        }
+    }
+
+    if (const tinyxml2::XMLElement* links = map->FirstChildElement("links")) {
+        for (const tinyxml2::XMLElement* element = links->FirstChildElement(); element;
+             element = element->NextSiblingElement()) {
+            TDLink link;
+            link.startId = element->IntAttribute("sid", 0);
+            link.endId = element->IntAttribute("eid", 0);
+            link.anchorX = FiniteAttribute(*element, "anchor_x");
+            link.anchorY = FiniteAttribute(*element, "anchor_y");
+            out.links.push_back(link);
+            KV_LOG(u"link loaded!\n");
+        }
+    }
+
+    if (const tinyxml2::XMLElement* spots = map->FirstChildElement("spots")) {
+        for (const tinyxml2::XMLElement* element = spots->FirstChildElement("spot"); element;
+             element = element->NextSiblingElement()) {
+            TDSpot spot;
+            ReadParams(*element, spot.params);
+            spot.goldCost = TDNumber::ToInt(spot.params.Get("cost_gold"));
+            spot.realCost = TDNumber::ToInt(spot.params.Get("cost_real"));
+            spot.type = TDNumber::ToInt(spot.params.Get("type"));
+            spot.x = FiniteAttribute(*element, "x");
+            spot.y = FiniteAttribute(*element, "y");
+            spot.available = spot.goldCost == 0 && spot.realCost == 0;
+            spot.name = "#" + std::to_string(out.spots.size());
+            out.spots.push_back(std::move(spot));
+        }
+    }
+
+    ReadWaves(map->FirstChildElement("waves"), out);
+
+    if (const tinyxml2::XMLElement* artwork = map->FirstChildElement("li"); artwork && artwork->GetText())
+        out.artworkFolder = ArtworkFolder(artwork->GetText());
+    return true;
+}
+
+} // namespace TDLevelReader

@@ -1,0 +1,713 @@
+#include "TD/Battle/TDMap.h"
+
+#include "Core/Base/Log.h"
+#include "Core/Base/Random.h"
+#include "Core/Base/StringConvert.h"
+#include "TD/Battle/TDBattleEvents.h"
+#include "TD/Battle/TDLevelReader.h"
+#include "TD/Battle/TDModifiers.h"
+#include "TD/Battle/TDSpell.h"
+#include "TD/Data/TDProto.h"
+#include "TD/Data/TDProtoTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+template <class T, class Pred>
+void EraseIf(std::vector<std::unique_ptr<T>>& list, Pred pred)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), pred), list.end());
+}
+
+std::u16string Wide(const std::string& text)
+{
+    return base::ConvertToWide(text);
+}
+
+} // namespace
+
+TDMap::TDMap(TDBattleServices services_) : services(std::move(services_))
+{
+    if (services.events) {
+        mEvents = services.events;
+    } else {
+        mNoEvents = std::make_unique<TDBattleEvents>();
+        mEvents = mNoEvents.get();
+    }
+    economy.events = mEvents;
+}
+
+TDMap::~TDMap()
+{
+    ResetLevel();
+}
+
+const TDProto* TDMap::FindProto(int id) const
+{
+    return services.protos ? services.protos->FindProto(id) : nullptr;
+}
+
+std::unique_ptr<TDProto> TDMap::UpgradedCopy(const TDProto& row) const
+{
+    std::unique_ptr<TDProto> copy = CopyProto(row);
+    if (services.applyTowerUpgrades) services.applyTowerUpgrades(*copy);
+    return copy;
+}
+
+bool TDMap::IsAvailable(int protoId) const
+{
+    return !services.isAvailable || services.isAvailable(protoId);
+}
+
+int TDMap::LinkBetween(int a, int b) const
+{
+    return TDPathGraph::LinkBetween(level, a, b);
+}
+
+float TDMap::LinkLength(int a, int b) const
+{
+    const int index = LinkBetween(a, b);
+    return index < 0 ? 0.0f : TDPathGraph::LinkLength(level, level.links[static_cast<size_t>(index)]);
+}
+
+const TDPolyline* TDMap::Lane(int linkIndex, int offset)
+{
+    return geometry.Lane(level, linkIndex, offset);
+}
+
+// ---------------------------------------------------------------- level start
+
+bool TDMap::LoadLevel(int mode_, int episode_, int level_)
+{
+    mode = mode_;
+    episode = episode_;
+    levelIndex = level_;
+    levelPath = TDLevelReader::LevelPath(mode, episode, levelIndex);
+    return StartLevel();
+}
+
+bool TDMap::StartLevel()
+{
+    std::string text;
+    if (!services.readFile || !services.readFile(levelPath, text)) {
+        KV_LOG(u"level file %s is missing; the field stays empty\n") << levelPath;
+        ResetLevel();
+        screenState = Playing;
+        return false;
+    }
+    std::string cache;
+    if (services.readFile) services.readFile(TDLevelReader::CachePath(mode, episode, levelIndex), cache);
+    return StartLevelFromText(text, cache);
+}
+
+bool TDMap::StartLevelFromText(std::string_view text, const std::string& cacheBytes)
+{
+    ResetLevel();
+    ParseLevel(text);
+    if (!levelLoaded) {
+        KV_LOG(u"level file %s is not a level; the field stays empty\n") << levelPath;
+        screenState = Playing;
+        return false;
+    }
+    gameSpeed = 1.0f;
+    screenState = Playing;
+    BuildGeometry(cacheBytes);
+    return true;
+}
+
+void TDMap::ResetLevel()
+{
+    // Projectiles and field modifiers point at units and towers: they go first.
+    bullets.clear();
+    fieldModifiers.clear();
+    units.clear();
+    towers.clear();
+    drops.clear();
+    focusedEnemy = nullptr;
+    selectedSpell = -1;
+    level = TDLevel();
+    geometry.Clear();
+    levelLoaded = false;
+
+    economy.Reset();
+    healthBonus = 0;
+    budgetBonus = 0.0f;
+    rewardBonus = 0.0f;
+    if (services.applyGlobalUpgrades) services.applyGlobalUpgrades(*this);
+
+    screenState = Loading;
+    gameSpeed = 0.0f;
+    fieldClock = 0.0f;
+    simulatedTime = 0.0f;
+    activeWaves.clear();
+    currentWave = 0;
+    completedWaves = 0;
+    waveClock = 0.0f;
+    hintHideTime = 0.0f;
+    hintSpawners.clear();
+    kills = 0;
+    resultKind = 0;
+    stars = 0;
+    gemsAwarded = 0;
+    unitSerial = 0;
+    health = mode == 3 ? 1.0f : 25.0f + healthBonus;
+    startHealth = health;
+    BuildSpellSlots();
+}
+
+void TDMap::BuildSpellSlots()
+{
+    spellSlots.clear();
+    for (int key = 0; key <= 4; ++key) {
+        const auto row = std::find_if(spellRows.begin(), spellRows.end(), [key](const auto& r) { return r.key == key; });
+        if (row == spellRows.end() || !IsAvailable(row->protoId)) continue;
+        spellSlots.push_back(TDSpellSlot{key, row->protoId, false, 0.0f});
+    }
+}
+
+void TDMap::ParseLevel(std::string_view text)
+{
+    if (!TDLevelReader::Parse(text, level)) return;
+    levelLoaded = true;
+    const int start = level.budget + static_cast<int>(level.budget * budgetBonus);
+    economy.gold = economy.displayedGold = economy.startBudget = start;
+    PlacePresetTowers();
+}
+
+void TDMap::PlacePresetTowers()
+{
+    for (size_t i = 0; i < level.spots.size(); ++i) {
+        const int protoId = static_cast<int>(level.spots[i].params.Get("tower_id"));
+        if (protoId == 0) continue;
+        const TDProto* row = FindProto(protoId);
+        if (!row) {
+            KV_LOG(u"spot %d presets the unknown tower %d\n") << static_cast<int>(i) << protoId;
+            continue;
+        }
+        economy.AddGold(static_cast<int>(row->cost), "preset");
+        // A preset tower stands on its spot whatever the spot's price.
+        level.spots[i].available = true;
+        BuildTower(protoId, static_cast<int>(i));
+    }
+}
+
+void TDMap::BuildGeometry(const std::string& cacheBytes)
+{
+    geometry.Clear();
+    if (!cacheBytes.empty()) {
+        if (geometry.ReadCache(reinterpret_cast<const uint8_t*>(cacheBytes.data()), cacheBytes.size(), level.links.size()))
+            return;
+        KV_LOG(u"path cache of %s is damaged; the lanes are computed\n") << levelPath;
+    }
+    const TDPoint* goal = level.GoalPoint();
+    if (!goal) {
+        KV_LOG(u"level %s has no goal point; enemies cannot be routed\n") << levelPath;
+        return;
+    }
+    geometry.Compute(level, goal->id);
+}
+
+// ---------------------------------------------------------------- frame
+
+void TDMap::Update(float dt)
+{
+    const float s = gameSpeed * dt;
+    frameTime = dt;
+    fieldClock += s;
+    if (focusedEnemy && focusedEnemy->IsDying()) focusedEnemy = nullptr;
+    for (TDSpellSlot& slot : spellSlots) slot.Update(s);
+    if (screenState != Playing) return;
+
+    UpdateDrops(1.5f * s);
+    economy.Update(dt);
+    economy.UpdateLabels(s);
+
+    for (const auto& tower : towers) {
+        tower->bonus = {};
+        tower->magicBoosted = false;
+    }
+    for (size_t i = 0; i < fieldModifiers.size(); ++i)
+        if (fieldModifiers[i]->active) fieldModifiers[i]->Update(nullptr, s);
+    for (size_t i = 0; i < towers.size(); ++i) {
+        TDTower& tower = *towers[i];
+        if (services.applyTowerLevelUpgrades) services.applyTowerLevelUpgrades(tower);
+        tower.AddUpdateBonus();
+        tower.Update(s);
+    }
+    for (size_t i = 0; i < units.size(); ++i) units[i]->UpdateModifiers(s);
+    for (size_t i = 0; i < units.size(); ++i) units[i]->Update(s);
+
+    for (size_t i = 0; i < bullets.size(); ++i) bullets[i]->Update(s);
+    for (const auto& bullet : bullets)
+        if (!bullet->alive && bullet->tower && bullet->tower->state == TDTower::HoldingLob) {
+            bullet->tower->state = TDTower::Idle;
+            bullet->tower->animTime = 0.0f;
+        }
+    EraseIf(bullets, [](const auto& b) { return !b->alive; });
+    EraseIf(fieldModifiers, [](const auto& m) { return !m->active; });
+
+    UpdateWaves(s);
+    for (const auto& unit : units) unit->slow = 0.0f;
+    simulatedTime += s;
+}
+
+void TDMap::UpdateDrops(float dt)
+{
+    for (const auto& drop : drops) drop->Update(dt);
+    EraseIf(drops, [](const auto& d) { return !d->alive; });
+    for (const auto& drop : drops)
+        if (drop->state == TDCrystal::Lying && drop->timer > 5.0f) {
+            drop->Collect();
+            Events().TutorialEvent("gem_collected");
+            economy.AddGems(1);
+        }
+}
+
+// ---------------------------------------------------------------- waves
+
+const TDPoint* TDMap::SpawnerPoint(int spawner) const
+{
+    return spawner == -1 ? level.SpawnPoint() : level.FindPoint(spawner);
+}
+
+void TDMap::UpdateWaves(float dt)
+{
+    waveClock += dt;
+    if (waveClock >= hintHideTime) hintSpawners.clear();
+
+    RemoveInactiveUnits();
+    if (screenState != Playing) return;
+
+    if (!activeWaves.empty()) {
+        for (TDWaveProto* wave : activeWaves) UpdateWave(*wave, dt);
+        const bool finished = std::all_of(activeWaves.begin(), activeWaves.end(), [](auto* w) { return w->IsFinished(); });
+        if (finished) {
+            waveClock = 0.0f;
+            activeWaves.clear();
+            Events().TutorialEvent("wave_vanish_" + std::to_string(currentWave + 1));
+            ++currentWave;
+            ++completedWaves;
+        }
+        return;
+    }
+    StartNextWaves();
+}
+
+void TDMap::StartNextWaves()
+{
+    const int count = static_cast<int>(level.waves.size());
+    while (currentWave < count && level.waves[static_cast<size_t>(currentWave)]->linked != -1) ++currentWave;
+    if (currentWave >= count) {
+        // A level that never loaded has no waves, and nothing to win.
+        if (levelLoaded) Victory();
+        return;
+    }
+    TDWaveProto& first = *level.waves[static_cast<size_t>(currentWave)];
+    first.started = 1;
+    activeWaves.push_back(&first);
+    for (const auto& wave : level.waves)
+        if (wave->linked == currentWave && wave.get() != &first) {
+            wave->started = 1;
+            activeWaves.push_back(wave.get());
+        }
+    hintSpawners.clear();
+    hintHideTime = activeWaves.front()->FirstSpawnTime();
+    for (TDWaveProto* wave : activeWaves) {
+        hintHideTime = std::min(hintHideTime, wave->FirstSpawnTime());
+        if (const TDPoint* at = SpawnerPoint(wave->spawner)) hintSpawners.push_back(at->id);
+    }
+    Events().OnWaveStarted(currentWave);
+}
+
+void TDMap::UpdateWave(TDWaveProto& wave, float dt)
+{
+    wave.time += dt;
+    if (wave.started != 1) return;
+    if (wave.time < 1.0f) Events().TutorialEvent("wave_1_spawned_0");
+    // Index loop: spawning a unit never appends to its wave, but carriers
+    // and portals of other units may.
+    for (size_t i = 0; i < wave.entries.size(); ++i) {
+        TDSpawnEntry& entry = *wave.entries[i];
+        if (entry.spawned || wave.time < entry.SpawnTime(wave.scale, wave.timeout)) continue;
+        entry.spawned = true;
+        const TDPoint* at = SpawnerPoint(wave.spawner);
+        if (!at) {
+            KV_LOG(u"wave spawner %d names no point; its enemy is skipped\n") << wave.spawner;
+            entry.state = TDSpawnEntry::Escaped;
+            continue;
+        }
+        SpawnUnit(entry, *at);
+        ++wave.spawnCount;
+        if (wave.spawnCount == 2) Events().TutorialEvent("wave_1_spawned_2");
+        if (wave.spawnCount == 9) Events().TutorialEvent("wave_1_spawned_10");
+    }
+}
+
+TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at)
+{
+    entry.spawned = true;
+    const TDProto* base = FindProto(entry.id);
+    if (!base) {
+        KV_LOG(u"enemy type %d is not in the units sheet; it is skipped\n") << entry.id;
+        entry.state = TDSpawnEntry::Escaped;
+        return nullptr;
+    }
+    entry.state = TDSpawnEntry::Spawned;
+    units.push_back(std::make_unique<TDUnit>(*this, entry, *base, at, unitSerial++));
+    TDUnit& unit = *units.back();
+    const TDProto& row = unit.Proto();
+    if (row.haste_buff) unit.Attach(std::make_unique<HasteAreaModifier>(*this, row.cooldown));
+    if (row.invisibleArea) unit.Attach(std::make_unique<InvisibleAreaModifier>(*this, row.cooldown));
+    if (row.invisible) unit.Attach(std::make_unique<InvisibleModifier>(*this, row.cooldown));
+    if (row.regen) unit.Attach(std::make_unique<RegenModifier>(*this, row.cooldown));
+    if (row.healer) unit.Attach(std::make_unique<HealerModifier>(*this, row.cooldown));
+    if (row.summon) unit.Attach(std::make_unique<ShamanModifier>(*this, row.cooldown * (1.0f + Random())));
+
+    const TDPoint* goal = level.GoalPoint();
+    std::vector<int> route;
+    if (goal && row.straight)
+        route = {at.id, goal->id};
+    else if (goal)
+        route = TDPathGraph::FindRoute(level, at.id, goal->id);
+    if (route.size() < 2) {
+        KV_LOG(u"enemy %d at point %d has no route to the goal; it is removed\n") << entry.id << at.id;
+        unit.active = false;
+        unit.discarded = true;
+    }
+    unit.SetRoute(route);
+    Events().OnEnemySpawned(unit);
+    return &unit;
+}
+
+void TDMap::RemoveInactiveUnits()
+{
+    for (size_t i = 0; i < units.size(); ++i) {
+        TDUnit& unit = *units[i];
+        if (unit.active) continue;
+        if (unit.leaked || unit.discarded) {
+            unit.spawn->state = TDSpawnEntry::Escaped;
+        } else {
+            unit.spawn->state = TDSpawnEntry::Killed;
+            TDWaveProto* wave = unit.spawn->wave;
+            // Paid once: enemies that portals add later do not pay it again.
+            if (wave && !wave->wipePaid && wave->IsWiped()) {
+                wave->wipePaid = true;
+                AddGold(wave->wipeAward, "wipe");
+            }
+            RollDrop(unit);
+        }
+        ReleaseUnit(unit);
+    }
+    EraseIf(units, [](const auto& u) { return !u->active; });
+}
+
+void TDMap::ReleaseUnit(TDUnit& unit)
+{
+    if (focusedEnemy == &unit) focusedEnemy = nullptr;
+    for (const auto& bullet : bullets) {
+        if (bullet->target == &unit) bullet->target = nullptr;
+        if (auto* spell = dynamic_cast<TDSpell*>(bullet.get())) spell->Forget(&unit);
+    }
+    for (const auto& tower : towers)
+        if (tower->target == &unit) tower->target = nullptr;
+}
+
+void TDMap::RollDrop(const TDUnit& unit)
+{
+    float chance = unit.Proto().dropChance / 100.0f;
+    if (dropChanceOverride == 1.0f) chance = 2.0f;
+    if (Random() > chance) return;
+    drops.push_back(std::make_unique<TDCrystal>(unit.x, unit.y, dropChanceOverride == 1.0f));
+    Events().TutorialEvent("gem_dropped");
+}
+
+bool TDMap::ForceWave(float x, float y)
+{
+    if (screenState != Playing || hintSpawners.empty()) return false;
+    Events().TutorialEvent("wave_forced");
+    Events().PlaySound("simple");
+    const int bonus = static_cast<int>((hintHideTime - waveClock) * 2.0f);
+    AddGold(bonus, "force");
+    waveClock = hintHideTime;
+    for (TDWaveProto* wave : activeWaves) wave->time = hintHideTime;
+    AddLabel(x, y, 4).text = u"+ " + Wide(std::to_string(bonus));
+    hintSpawners.clear();
+    return true;
+}
+
+// ---------------------------------------------------------------- health and result
+
+void TDMap::Leak(TDUnit& unit)
+{
+    unit.active = false;
+    unit.leaked = true;
+    Events().StartEffect("damage_h", unit.x, unit.y, false);
+    const float damage = unit.Proto().strength;
+    ++economy.leaks;
+    economy.damageTaken += static_cast<int>(damage);
+    Events().OnEnemyLeaked(unit, damage);
+    if (health != 0.0f) {
+        health -= damage;
+        if (health <= 0.0f) {
+            health = 0.0f;
+            Defeat();
+        }
+    }
+}
+
+void TDMap::Victory()
+{
+    Finish(true);
+}
+
+void TDMap::Defeat()
+{
+    Finish(false);
+}
+
+void TDMap::Finish(bool victory)
+{
+    if (screenState != Playing) return;
+    gameSpeed = 0.0f;
+    resultKind = victory ? 2 : 1;
+    int lying = 0;
+    for (const auto& drop : drops)
+        if (drop->state != TDCrystal::Collected) ++lying;
+    if (lying > 0) economy.AddGems(lying);
+    drops.clear();
+    screenState = victory ? Won : Lost;
+    Events().PlaySound(victory ? "winSound" : "loseSound");
+
+    stars = victory ? TDScoring::Stars(health, startHealth) : 0;
+    const int previous = services.previousStars ? services.previousStars(mode, episode, levelIndex) : 0;
+    gemsAwarded = TDScoring::GemsForStars(previous, stars);
+    if (gemsAwarded > 0) economy.AddGems(gemsAwarded);
+    Events().OnLevelResult(victory);
+}
+
+// ---------------------------------------------------------------- commands
+
+void TDMap::ReorderTowers()
+{
+    std::stable_partition(towers.begin(), towers.end(), [](const auto& t) { return t->base && t->TierRow().boostTower; });
+}
+
+TDTower* TDMap::BuildTower(int protoId, int spotIndex)
+{
+    if (spotIndex < 0 || static_cast<size_t>(spotIndex) >= level.spots.size()) return nullptr;
+    TDSpot& spot = level.spots[static_cast<size_t>(spotIndex)];
+    const TDProto* row = FindProto(protoId);
+    if (!row || !spot.available || !spot.shown) return nullptr;
+    const float price = UpgradedCopy(*row)->cost;
+    if (price > economy.gold) return nullptr;
+    economy.SpendGold(static_cast<int>(price));
+    spot.shown = false;
+    towers.push_back(std::make_unique<TDTower>(*this, spotIndex, spot.x, spot.y));
+    TDTower* tower = towers.back().get();
+    tower->SetType(*row);
+    Events().PlaySound("buildTower");
+    Events().StartEffect("build", tower->x, tower->y, false);
+    Events().OnTowerBuilt(*tower, spotIndex);
+    Events().TutorialEvent("tower_built");
+    return tower;
+}
+
+bool TDMap::BuySpot(int spotIndex)
+{
+    if (spotIndex < 0 || static_cast<size_t>(spotIndex) >= level.spots.size()) return false;
+    TDSpot& spot = level.spots[static_cast<size_t>(spotIndex)];
+    if (spot.available || economy.gold < spot.goldCost || economy.gems < spot.realCost) return false;
+    Events().TutorialEvent("buildspot_bought");
+    economy.SpendGold(spot.goldCost);
+    economy.SpendGems(spot.realCost);
+    spot.available = true;
+    Events().PlaySound("buySpot");
+    return true;
+}
+
+float TDMap::TierPrice(const TDTower& tower, int tier) const
+{
+    std::vector<std::unique_ptr<TDProto>> offers;
+    for (const auto& child : tower.Base().children)
+        if (child->require >= tower.tier && IsAvailable(child->id)) offers.push_back(UpgradedCopy(*child));
+    const TDProto* row = nullptr;
+    for (const auto& offer : offers)
+        if (offer->levelid == tier) {
+            row = offer.get();
+            break;
+        }
+    // Follow the "require" chain down to the current tier; a chain longer
+    // than the offer list loops.
+    float price = 0.0f;
+    for (size_t steps = 0; row; ++steps) {
+        if (steps > offers.size()) return -1.0f;
+        price += row->cost;
+        if (row->require == tower.tier) return price;
+        const TDProto* next = nullptr;
+        for (const auto& offer : offers)
+            if (offer->levelid == row->require) {
+                next = offer.get();
+                break;
+            }
+        row = next;
+    }
+    return -1.0f;
+}
+
+bool TDMap::UpgradeTier(TDTower& tower, int tier)
+{
+    if (!tower.TierRow(tier)) return false;
+    const float price = TierPrice(tower, tier);
+    if (price < 0.0f || price > economy.gold) return false;
+    economy.SpendGold(static_cast<int>(std::floor(price)));
+    tower.tier = tier;
+    tower.animTime = 0.0f;
+    tower.state = TDTower::Idle;
+    tower.target = nullptr;
+    tower.SetupModifiers();
+    Events().StartEffect("upgrade", tower.x, tower.y + 15.0f, false);
+    Events().PlaySound("upgradeTower");
+    Events().OnTowerUpgraded(tower);
+    Events().TutorialEvent("tower_upgraded");
+    return true;
+}
+
+bool TDMap::BuyTierUpdate(TDTower& tower)
+{
+    const float price = tower.TierRow().tierCost;
+    if (economy.gold < price) return false;
+    economy.SpendGold(static_cast<int>(price));
+    ++tower.tierUpdateCount;
+    tower.animTime = 0.0f;
+    tower.state = TDTower::Idle;
+    Events().OnTowerUpgraded(tower);
+    return true;
+}
+
+bool TDMap::ChooseTowerItem(TDTower& tower, int tier)
+{
+    if (tower.Base().tierUpdates > tower.tierUpdateCount) return BuyTierUpdate(tower);
+    // The bought updates are given up only when the upgrade goes through.
+    if (!UpgradeTier(tower, tier)) return false;
+    tower.tierUpdateCount = 0;
+    return true;
+}
+
+void TDMap::SellTower(TDTower& tower)
+{
+    const TDProto& row = tower.TierRow();
+    int value = static_cast<int>(row.cost);
+    if (&row != &tower.Base()) value += static_cast<int>(tower.Base().cost);
+    const int refund = static_cast<int>(std::floor(value * 0.5));
+    AddGold(refund, "sell");
+    Events().OnTowerSold(tower, refund);
+
+    EraseIf(bullets, [&tower](const auto& b) { return b->tower == &tower; });
+    for (const auto& unit : units)
+        for (const auto& modifier : unit->modifiers) modifier->OnTowerRemoved(&tower);
+    for (const auto& modifier : fieldModifiers) modifier->OnTowerRemoved(&tower);
+    if (tower.beam && tower.target && !tower.target->IsDying()) {
+        tower.target->state = TDUnit::Walking;
+        tower.beam = false;
+    }
+    Events().StartEffect("build", tower.x, tower.y, false);
+    Events().PlaySound("sellTower");
+    level.spots[static_cast<size_t>(tower.spotIndex)].shown = true;
+    EraseIf(towers, [&tower](const auto& t) { return t.get() == &tower; });
+}
+
+bool TDMap::CastSpell(int key, float x, float y)
+{
+    if (screenState != Playing) return false;
+    const auto slot = std::find_if(spellSlots.begin(), spellSlots.end(), [key](const auto& s) { return s.key == key; });
+    if (slot == spellSlots.end() || slot->cooling || (key == 4 && towers.empty())) return false;
+    const TDProto* row = FindProto(slot->protoId);
+    if (!row) return false;
+    const std::unique_ptr<TDProto> p = UpgradedCopy(*row);
+
+    char sound[32];
+    std::snprintf(sound, sizeof sound, "spell%d", key);
+    Events().PlaySound(sound);
+    bullets.push_back(std::make_unique<TDSpell>(*this, slot->protoId, x, y));
+
+    if (p->firesplash) {
+        auto area = std::make_unique<FireSplashModifier>(*this, p->strength, p->speed, nullptr);
+        area->SetArea(x, y, p->r);
+        AddFieldModifier(std::move(area));
+    }
+    if (p->splash) {
+        TDModifier area(*this, "", 0.0f, -1.0f, nullptr);
+        area.SetArea(x, y, p->r);
+        auto* spell = static_cast<TDSpell*>(bullets.back().get());
+        for (size_t i = 0; i < units.size(); ++i)
+            if (area.InArea(*units[i])) {
+                units[i]->TakeDamage(p->strength);
+                spell->hitUnits.push_back(units[i].get());
+            }
+    }
+    if (p->hold) {
+        auto area = std::make_unique<MapImpassableArea>(*this, p->speed);
+        area->SetArea(x, y, p->r);
+        AddFieldModifier(std::move(area));
+    }
+    if (p->dot) {
+        auto area = std::make_unique<DotModifierArea>(*this, p->strength, p->speed);
+        area->SetArea(x, y, p->r);
+        AddFieldModifier(std::move(area));
+    }
+    if (p->boostTower) AddFieldModifier(std::make_unique<TowersBoost>(*this, p->strength / 100.0f, p->speed));
+    if (!p->onAmmo.empty()) Events().StartEffect(p->onAmmo, x, y, false);
+    if (!row->psd.empty()) {
+        // The two scattered blasts take their places from the game's sequence
+        // whether or not the sprite set is loaded, so that a headless battle
+        // draws the same numbers as a windowed one.
+        Events().StartEffect(row->psd, x, y, false);
+        for (int i = 0; i < 2; ++i) {
+            const float angle = Random() * 360.0f * 3.1415927f / 180.0f;
+            const float distance = 25.0f + Random() * 25.0f;
+            Events().StartEffect(row->psd, x + std::cos(angle) * distance, y + std::sin(angle) * distance, false);
+        }
+    }
+    slot->cooling = true;
+    slot->cooldown = p->cooldown;
+    if (selectedSpell == key) selectedSpell = -1;
+    Events().OnSpellCast(key, x, y);
+    Events().TutorialEvent("spell_casted");
+    return true;
+}
+
+void TDMap::SetGameSpeed(float speed)
+{
+    if (screenState == Playing && (speed == 0.0f || speed == 1.0f || speed == 2.0f)) gameSpeed = speed;
+}
+
+bool TDMap::CollectDropAt(float x, float y)
+{
+    for (const auto& drop : drops) {
+        if (drop->state != TDCrystal::Lying) continue;
+        float px = 0.0f, py = 0.0f;
+        drop->Position(px, py);
+        if ((px - x) * (px - x) + (py - y) * (py - y) < 1200.0f) {
+            economy.AddGems(1);
+            drop->Collect();
+            Events().TutorialEvent("gem_collected");
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDMap::AddBullet(std::unique_ptr<TDBullet> bullet)
+{
+    if (bullet->ammo && !bullet->ammo->onFire.empty())
+        Events().StartEffect(bullet->ammo->onFire, bullet->x, bullet->y, false);
+    bullets.push_back(std::move(bullet));
+}
+
+void TDMap::AddFieldModifier(std::unique_ptr<TDModifier> modifier)
+{
+    fieldModifiers.push_back(std::move(modifier));
+}

@@ -1,0 +1,160 @@
+#pragma once
+#include "TD/Battle/TDBullet.h"
+#include "TD/Battle/TDCrystal.h"
+#include "TD/Battle/TDEconomy.h"
+#include "TD/Battle/TDLevel.h"
+#include "TD/Battle/TDModifier.h"
+#include "TD/Battle/TDPathGeometry.h"
+#include "TD/Battle/TDSpellSlot.h"
+#include "TD/Battle/TDTower.h"
+#include "TD/Battle/TDUnit.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDBattleEvents;
+class TDProtoTable;
+
+// What the battlefield needs from outside the simulation. Hooks left empty
+// mean: no upgrades bought, everything unlocked, no profile.
+struct TDBattleServices {
+    const TDProtoTable* protos = nullptr;
+    // Reads a file below the data root; false when it is missing.
+    std::function<bool(const std::u16string& path, std::string& out)> readFile;
+    std::function<void(TDProto& row)> applyTowerUpgrades;
+    std::function<void(TDTower& tower)> applyTowerLevelUpgrades;
+    std::function<bool(int protoId)> isAvailable;
+    // Sets the health, budget and reward bonuses from the bought global upgrades.
+    std::function<void(TDMap& map)> applyGlobalUpgrades;
+    // Stars of this level's stored record (the result pays gems only for new stars).
+    std::function<int(int mode, int episode, int level)> previousStars;
+    TDBattleEvents* events = nullptr;
+};
+
+// The battlefield: one level in play with its enemies, towers, projectiles,
+// modifiers, drops, money and result. It runs without any renderer; drawing
+// reads its state and never changes it.
+class TDMap {
+public:
+    enum Screen { BeforeFirstLevel = -1, Playing = 0, Won = 1, Lost = 2, Loading = 3, Paused = 4 };
+
+    explicit TDMap(TDBattleServices services);
+    ~TDMap();
+
+    // Starts the level at this address; false when its file is missing or
+    // broken (the field stays empty and the level cannot be won).
+    bool LoadLevel(int mode, int episode, int level);
+    // Restarts the current level.
+    bool StartLevel();
+    // Starts a level from a file's text (tests, tools).
+    bool StartLevelFromText(std::string_view text, const std::string& cacheBytes = {});
+
+    // One battlefield frame with the raw frame time (the field runs with
+    // dt x game speed).
+    void Update(float dt);
+
+    // Player commands on the field. Each returns whether it acted.
+    TDTower* BuildTower(int protoId, int spotIndex);
+    bool BuySpot(int spotIndex);
+    bool UpgradeTier(TDTower& tower, int tier);
+    bool BuyTierUpdate(TDTower& tower);
+    // The tower menu's choice: buys an update while the tier allows more,
+    // otherwise upgrades to `tier` (the update count resets only when the
+    // upgrade went through).
+    bool ChooseTowerItem(TDTower& tower, int tier);
+    void SellTower(TDTower& tower);
+    bool CastSpell(int key, float x, float y);
+    bool ForceWave(float x, float y);
+    void SetGameSpeed(float speed);
+    bool CollectDropAt(float x, float y);
+
+    // Price of moving a tower to `tier`: the tier's upgraded cost plus the
+    // costs of the tiers it skips along its "require" chain; -1 when the tier
+    // is not offered (missing, locked, below the current tier or a chain
+    // that loops or breaks).
+    float TierPrice(const TDTower& tower, int tier) const;
+
+    // Services for the actors.
+    const TDProto* FindProto(int id) const;
+    std::unique_ptr<TDProto> UpgradedCopy(const TDProto& row) const;
+    bool IsAvailable(int protoId) const;
+    TDBattleEvents& Events() const { return *mEvents; }
+    const TDPoint* FindPoint(int id) const { return level.FindPoint(id); }
+    const TDPoint* GoalPoint() const { return level.GoalPoint(); }
+    int LinkBetween(int a, int b) const;
+    float LinkLength(int a, int b) const;
+    const TDPolyline* Lane(int linkIndex, int offset);
+    TDUnit* SpawnUnit(TDSpawnEntry& entry, const TDPoint& at);
+    void AddKillGold(int reward, float x, float y) { economy.AddKillGold(reward, x, y); }
+    void AddGold(int amount, const char* reason) { economy.AddGold(amount, reason); }
+    void Leak(TDUnit& unit);
+    void AddBullet(std::unique_ptr<TDBullet> bullet);
+    void AddFieldModifier(std::unique_ptr<TDModifier> modifier);
+    TDLabel& AddLabel(float x, float y, int kind) { return economy.AddLabel(x, y, kind); }
+    void Victory();
+    void Defeat();
+
+    TDBattleServices services;
+    int mode = 1, episode = 0, levelIndex = 0;
+    std::u16string levelPath;
+    TDLevel level;
+    bool levelLoaded = false;
+    TDPathGeometry geometry;
+    TDEconomy economy;
+    float health = 0.0f, startHealth = 0.0f;
+    int healthBonus = 0;
+    float budgetBonus = 0.0f;
+    float rewardBonus = 0.0f;
+    float dropChanceOverride = 0.0f;
+    int screenState = BeforeFirstLevel;
+    float gameSpeed = 0.0f;
+    float fieldClock = 0.0f;
+    float frameTime = 0.0f;
+    float simulatedTime = 0.0f;
+    TDUnit* focusedEnemy = nullptr;
+    int selectedSpell = -1;   // key of the selected spell button, -1 none
+
+    // Waves.
+    std::vector<TDWaveProto*> activeWaves;
+    int currentWave = 0;
+    int completedWaves = 0;
+    float waveClock = 0.0f;
+    float hintHideTime = 0.0f;
+    std::vector<int> hintSpawners;   // point ids of the shown hint frames
+
+    std::vector<std::unique_ptr<TDUnit>> units;
+    std::vector<std::unique_ptr<TDTower>> towers;
+    std::vector<std::unique_ptr<TDBullet>> bullets;
+    std::vector<std::unique_ptr<TDModifier>> fieldModifiers;
+    std::vector<std::unique_ptr<TDCrystal>> drops;
+    std::vector<TDSpellSheetRow> spellRows;   // the spells sheet, read by the owner
+    std::vector<TDSpellSlot> spellSlots;
+    int kills = 0;
+    int resultKind = 0;   // 2 victory, 1 defeat
+    int stars = 0;
+    int gemsAwarded = 0;
+    int unitSerial = 0;
+
+private:
+    void ResetLevel();
+    void BuildSpellSlots();
+    void ParseLevel(std::string_view text);
+    void PlacePresetTowers();
+    void BuildGeometry(const std::string& cacheBytes);
+    void UpdateWaves(float dt);
+    void UpdateWave(TDWaveProto& wave, float dt);
+    void RemoveInactiveUnits();
+    void StartNextWaves();
+    void ReleaseUnit(TDUnit& unit);
+    void RollDrop(const TDUnit& unit);
+    void UpdateDrops(float dt);
+    void Finish(bool victory);
+    const TDPoint* SpawnerPoint(int spawner) const;
+    void ReorderTowers();
+
+    TDBattleEvents* mEvents;
+    std::unique_ptr<TDBattleEvents> mNoEvents;
+    friend class TDTower;
+};

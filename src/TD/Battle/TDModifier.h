@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+class TDMap;
+class TDTower;
+class TDUnit;
+
+// A timed or repeating effect: enemy abilities, status effects of hits, tower
+// abilities and lasting areas. It lives in a unit's, a tower's or the
+// battlefield's list; its owner updates it every frame and destroys it once
+// it is no longer active.
+class TDModifier {
+public:
+    TDModifier(TDMap& map, std::string name, float value, float duration, TDTower* tower);
+    virtual ~TDModifier() = default;
+
+    // The common rule: tick and elapsed grow; Apply runs when tick exceeds
+    // the interval; the modifier ends once elapsed exceeds the duration.
+    virtual void Update(TDUnit* target, float dt);
+    virtual void Apply(TDUnit* target, float dt) {}
+    virtual void OnTowerRemoved(TDTower* removed);
+
+    void SetArea(float x, float y, float radius)
+    {
+        areaX = x;
+        areaY = y;
+        areaRadius = radius;
+        hasArea = true;
+    }
+    // Within the area: the stored radius is a diameter.
+    bool InArea(const TDUnit& unit) const;
+
+    TDMap& map;
+    std::string name;
+    float value = 0.0f;
+    float duration = -1.0f;
+    float elapsed = 0.0f;
+    float tick = 0.0f;
+    float interval = -1.0f;
+    bool active = true;
+    bool ability = false;
+    TDTower* tower = nullptr;
+    int phase = 0;
+    bool hasArea = false;
+    float areaX = 0.0f;
+    float areaY = 0.0f;
+    float areaRadius = 0.0f;
+};

@@ -1,0 +1,132 @@
+#include "TD/Battle/TDPathGeometry.h"
+
+#include "Core/Base/Log.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Little-endian reader that refuses to run past the end.
+class CacheReader {
+public:
+    CacheReader(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
+
+    bool ReadInt(int32_t& out)
+    {
+        uint32_t raw = 0;
+        if (!ReadRaw(raw)) return false;
+        out = static_cast<int32_t>(raw);
+        return true;
+    }
+
+    bool ReadFloat(float& out)
+    {
+        uint32_t raw = 0;
+        if (!ReadRaw(raw)) return false;
+        std::memcpy(&out, &raw, sizeof out);
+        return std::isfinite(out);
+    }
+
+    // A count of items of `itemSize` bytes that must fit in what is left.
+    bool ReadCount(size_t itemSize, int32_t& out) { return ReadInt(out) && out >= 0 && static_cast<size_t>(out) <= Left() / itemSize; }
+
+    size_t Left() const { return mSize - mOffset; }
+
+private:
+    bool ReadRaw(uint32_t& out)
+    {
+        if (Left() < 4) return false;
+        const uint8_t* p = mData + mOffset;
+        out = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+              static_cast<uint32_t>(p[3]) << 24;
+        mOffset += 4;
+        return true;
+    }
+
+    const uint8_t* mData;
+    size_t mSize;
+    size_t mOffset = 0;
+};
+
+} // namespace
+
+bool TDPathGeometry::ReadCache(const uint8_t* data, size_t size, size_t linkCount)
+{
+    mRecords.clear();
+    CacheReader reader(data, size);
+    std::deque<Record> records;
+    int32_t recordCount = 0;
+    // The smallest record is three ints.
+    bool ok = reader.ReadCount(12, recordCount);
+    for (int32_t r = 0; ok && r < recordCount; ++r) {
+        Record record;
+        int32_t pairCount = 0, laneCount = 0;
+        ok = reader.ReadInt(record.linkIndex) && record.linkIndex >= 0 &&
+             static_cast<size_t>(record.linkIndex) < linkCount && reader.ReadCount(8, pairCount);
+        for (int32_t p = 0; ok && p < pairCount; ++p) {
+            std::pair<int32_t, float> pair;
+            ok = reader.ReadInt(pair.first) && reader.ReadFloat(pair.second);
+            record.pairs.push_back(pair);
+        }
+        ok = ok && reader.ReadCount(8, laneCount);
+        for (int32_t l = 0; ok && l < laneCount; ++l) {
+            int32_t offset = 0, sampleCount = 0;
+            ok = reader.ReadInt(offset) && reader.ReadCount(20, sampleCount);
+            TDPolyline polyline(ok ? static_cast<size_t>(sampleCount) : 0);
+            for (TDPathSample& sample : polyline) {
+                if (!ok) break;
+                ok = reader.ReadFloat(sample.extra) && reader.ReadFloat(sample.nx) && reader.ReadFloat(sample.ny) &&
+                     reader.ReadFloat(sample.x) && reader.ReadFloat(sample.y);
+            }
+            if (ok) record.lanes[offset] = std::move(polyline);
+        }
+        if (ok) records.push_back(std::move(record));
+    }
+    if (!ok || reader.Left() != 0) return false;
+    mRecords = std::move(records);
+    return true;
+}
+
+void TDPathGeometry::Compute(const TDLevel& level, int goalId)
+{
+    const TDPoint* defaultSpawn = level.SpawnPoint();
+    for (const TDPoint& spawn : level.points) {
+        if (spawn.params.Get("spawn") != 1.0f) continue;
+        const std::vector<int> route = TDPathGraph::FindRoute(level, spawn.id, goalId);
+        for (const auto& wave : level.waves) {
+            const bool ours = wave->spawner == spawn.id || (wave->spawner == -1 && defaultSpawn == &spawn);
+            if (!ours) continue;
+            for (const auto& entry : wave->entries)
+                for (size_t i = 0; i + 1 < route.size(); ++i)
+                    Lane(level, TDPathGraph::LinkBetween(level, route[i], route[i + 1]), entry->LaneOffset());
+        }
+    }
+}
+
+const TDPolyline* TDPathGeometry::Find(int linkIndex, int offset) const
+{
+    for (const Record& record : mRecords) {
+        if (record.linkIndex != linkIndex) continue;
+        const auto lane = record.lanes.find(offset);
+        if (lane != record.lanes.end()) return &lane->second;
+    }
+    return nullptr;
+}
+
+const TDPolyline* TDPathGeometry::Lane(const TDLevel& level, int linkIndex, int offset)
+{
+    if (linkIndex < 0 || static_cast<size_t>(linkIndex) >= level.links.size()) return nullptr;
+    if (const TDPolyline* found = Find(linkIndex, offset)) return found;
+    TDPolyline& lane = RecordFor(linkIndex).lanes[offset];
+    lane = TDPathGraph::ComputeLane(level, level.links[static_cast<size_t>(linkIndex)], offset);
+    return &lane;
+}
+
+TDPathGeometry::Record& TDPathGeometry::RecordFor(int linkIndex)
+{
+    for (Record& record : mRecords)
+        if (record.linkIndex == linkIndex) return record;
+    mRecords.push_back(Record{linkIndex, {}, {}});
+    return mRecords.back();
+}

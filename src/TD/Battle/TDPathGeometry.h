@@ -1,0 +1,45 @@
+#pragma once
+#include "TD/Battle/TDPathGraph.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <utility>
+#include <vector>
+
+// The level's lane polylines, keyed by link and lane offset: prepared once
+// per level (read from the level's cache file or computed) so that moving an
+// enemy only follows stored samples. A lane that was not prepared is computed
+// the first time an enemy asks for it.
+class TDPathGeometry {
+public:
+    struct Record {
+        int linkIndex = 0;
+        std::vector<std::pair<int32_t, float>> pairs;   // carried by cache files, unused
+        std::map<int, TDPolyline> lanes;
+    };
+
+    void Clear() { mRecords.clear(); }
+
+    // Reads a cache file's bytes. The whole file is rejected (false, store
+    // left empty) when it is truncated, has trailing bytes, names a link the
+    // level does not have, or holds values that are not finite.
+    bool ReadCache(const uint8_t* data, size_t size, size_t linkCount);
+
+    // Prepares the lanes every spawn point's route needs for the entries of
+    // its waves (waves with spawner -1 belong to the default spawn point).
+    void Compute(const TDLevel& level, int goalId);
+
+    // The stored lane, computing and storing it when missing; null only when
+    // the link index is out of range.
+    const TDPolyline* Lane(const TDLevel& level, int linkIndex, int offset);
+    // The stored lane without computing.
+    const TDPolyline* Find(int linkIndex, int offset) const;
+
+    const std::deque<Record>& Records() const { return mRecords; }
+
+private:
+    Record& RecordFor(int linkIndex);
+    std::deque<Record> mRecords;   // stable addresses: enemies keep lane pointers
+};

@@ -1,0 +1,338 @@
+#include "TD/Battle/TDSimulation.h"
+
+#include "Core/Base/Random.h"
+#include "Core/Base/StringConvert.h"
+#include "TD/Battle/TDBattleEvents.h"
+#include "TD/Battle/TDMap.h"
+#include "TD/Battle/TDNumber.h"
+#include "TD/Data/TDProto.h"
+#include "TD/Data/TDSheets.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    out = bytes.str();
+    return true;
+}
+
+std::string Number(double value)
+{
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    return buffer;
+}
+
+// Writes one JSON line per battle event, stamped with the frame and the
+// field's simulated time.
+class TraceWriter : public TDBattleEvents {
+public:
+    TraceWriter(std::string& out, const TDMap*& map) : mOut(out), mMap(map) {}
+
+    void OnWaveStarted(int index) override { Line("wave_started", "\"wave\":" + std::to_string(index)); }
+    void OnEnemySpawned(const TDUnit& unit) override
+    {
+        Line("enemy_spawned", "\"enemy\":" + std::to_string(unit.serial) + ",\"type\":" + std::to_string(unit.spawn->id) +
+                                  ",\"x\":" + Number(unit.x) + ",\"y\":" + Number(unit.y));
+    }
+    void OnEnemyKilled(const TDUnit& unit, int reward) override
+    {
+        Line("enemy_killed", "\"enemy\":" + std::to_string(unit.serial) + ",\"reward\":" + std::to_string(reward));
+    }
+    void OnEnemyLeaked(const TDUnit& unit, float damage) override
+    {
+        Line("enemy_leaked", "\"enemy\":" + std::to_string(unit.serial) + ",\"damage\":" + Number(damage));
+    }
+    void OnTowerBuilt(const TDTower& tower, int spot) override
+    {
+        Line("tower_built", "\"tower\":" + std::to_string(tower.Base().id) + ",\"spot\":" + std::to_string(spot));
+    }
+    void OnTowerSold(const TDTower& tower, int refund) override
+    {
+        Line("tower_sold", "\"spot\":" + std::to_string(tower.spotIndex) + ",\"refund\":" + std::to_string(refund));
+    }
+    void OnTowerUpgraded(const TDTower& tower) override
+    {
+        Line("tower_upgraded", "\"spot\":" + std::to_string(tower.spotIndex) + ",\"tier\":" + std::to_string(tower.tier) +
+                                   ",\"updates\":" + std::to_string(tower.tierUpdateCount));
+    }
+    void OnShot(const TDTower& tower, const TDUnit& target) override
+    {
+        Line("shot", "\"spot\":" + std::to_string(tower.spotIndex) + ",\"enemy\":" + std::to_string(target.serial));
+    }
+    void OnGoldChanged(int gold, int delta, const char* reason) override
+    {
+        Line("gold", "\"gold\":" + std::to_string(gold) + ",\"delta\":" + std::to_string(delta) + ",\"reason\":\"" +
+                         reason + "\"");
+    }
+    void OnGemsChanged(int gems, int delta) override
+    {
+        Line("gems", "\"gems\":" + std::to_string(gems) + ",\"delta\":" + std::to_string(delta));
+    }
+    void OnSpellCast(int key, float x, float y) override
+    {
+        Line("spell_cast", "\"key\":" + std::to_string(key) + ",\"x\":" + Number(x) + ",\"y\":" + Number(y));
+    }
+    void OnLevelResult(bool victory) override
+    {
+        Line("level_result", std::string("\"won\":") + (victory ? "true" : "false") + ",\"health\":" +
+                                 Number(mMap->health) + ",\"stars\":" + std::to_string(mMap->stars));
+    }
+    void Command(const TDSimCommand& command, bool ok)
+    {
+        Line("command", "\"line\":" + std::to_string(command.line) + ",\"ok\":" + (ok ? "true" : "false"));
+    }
+
+    int frame = 0;
+
+private:
+    void Line(const char* event, const std::string& fields)
+    {
+        mOut += "{\"frame\":" + std::to_string(frame) + ",\"t\":" + Number(mMap ? mMap->simulatedTime : 0.0) +
+                ",\"event\":\"" + event + "\"," + fields + "}\n";
+    }
+
+    std::string& mOut;
+    const TDMap*& mMap;
+};
+
+TDTower* TowerOnSpot(TDMap& map, int spot)
+{
+    for (const auto& tower : map.towers)
+        if (tower->spotIndex == spot) return tower.get();
+    return nullptr;
+}
+
+bool Execute(TDMap& map, const TDSimCommand& command)
+{
+    switch (command.kind) {
+    case TDSimCommand::Build:
+        return map.BuildTower(command.b, command.a) != nullptr;
+    case TDSimCommand::BuySpot:
+        return map.BuySpot(command.a);
+    case TDSimCommand::Upgrade: {
+        TDTower* tower = TowerOnSpot(map, command.a);
+        return tower && map.UpgradeTier(*tower, command.b);
+    }
+    case TDSimCommand::Update: {
+        TDTower* tower = TowerOnSpot(map, command.a);
+        return tower && tower->Base().tierUpdates > tower->tierUpdateCount && map.BuyTierUpdate(*tower);
+    }
+    case TDSimCommand::Sell: {
+        TDTower* tower = TowerOnSpot(map, command.a);
+        if (!tower) return false;
+        map.SellTower(*tower);
+        return true;
+    }
+    case TDSimCommand::Cast:
+        return map.CastSpell(command.a, command.x, command.y);
+    case TDSimCommand::Force:
+        return map.ForceWave(command.x, command.y);
+    case TDSimCommand::Speed:
+        if (map.screenState != TDMap::Playing || command.a < 0 || command.a > 2) return false;
+        map.SetGameSpeed(static_cast<float>(command.a));
+        return true;
+    case TDSimCommand::Collect:
+        if (command.hasPoint) return map.CollectDropAt(command.x, command.y);
+        for (const auto& drop : map.drops)
+            if (drop->state == TDCrystal::Lying) {
+                float x = 0.0f, y = 0.0f;
+                drop->Position(x, y);
+                return map.CollectDropAt(x, y);
+            }
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<TDSimCommand> ParseSimCommands(std::string_view text, std::vector<std::string>& errors)
+{
+    struct Syntax {
+        const char* name;
+        TDSimCommand::Kind kind;
+        int ints;        // integer arguments
+        int points;      // 0 none, 1 required, 2 optional
+    };
+    static const Syntax kSyntax[] = {{"build", TDSimCommand::Build, 2, 0},   {"buyspot", TDSimCommand::BuySpot, 1, 0},
+                                     {"upgrade", TDSimCommand::Upgrade, 2, 0}, {"update", TDSimCommand::Update, 1, 0},
+                                     {"sell", TDSimCommand::Sell, 1, 0},       {"cast", TDSimCommand::Cast, 1, 1},
+                                     {"force", TDSimCommand::Force, 0, 2},     {"speed", TDSimCommand::Speed, 1, 0},
+                                     {"collect", TDSimCommand::Collect, 0, 2}};
+    std::vector<TDSimCommand> commands;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const std::vector<std::string_view> words = Words(line);
+        if (words.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            errors.push_back("line " + std::to_string(lineNumber) + ": " + why);
+        };
+        TDSimCommand command;
+        command.line = lineNumber;
+        command.time = TDNumber::ParseFloat(words[0], -1.0f);
+        if (command.time < 0.0f) {
+            fail("the time must be a number of seconds");
+            continue;
+        }
+        if (words.size() < 2) {
+            fail("a command must follow the time");
+            continue;
+        }
+        const Syntax* syntax = nullptr;
+        for (const Syntax& s : kSyntax)
+            if (words[1] == s.name) syntax = &s;
+        if (!syntax) {
+            fail("unknown command '" + std::string(words[1]) + "'");
+            continue;
+        }
+        command.kind = syntax->kind;
+        const size_t pointWords = words.size() - 2 - static_cast<size_t>(syntax->ints);
+        const bool pointOk = syntax->points == 0 ? pointWords == 0 : syntax->points == 1 ? pointWords == 2
+                                                                                        : (pointWords == 0 || pointWords == 2);
+        if (words.size() < 2 + static_cast<size_t>(syntax->ints) || !pointOk) {
+            fail("wrong number of arguments for '" + std::string(syntax->name) + "'");
+            continue;
+        }
+        bool ok = true;
+        int* ints[2] = {&command.a, &command.b};
+        for (int i = 0; i < syntax->ints; ++i) {
+            const int value = TDNumber::ParseInt(words[2 + static_cast<size_t>(i)], INT32_MIN);
+            ok = ok && value != INT32_MIN;
+            *ints[i] = value;
+        }
+        if (pointWords == 2) {
+            command.hasPoint = true;
+            command.x = TDNumber::ParseFloat(words[words.size() - 2], NAN);
+            command.y = TDNumber::ParseFloat(words[words.size() - 1], NAN);
+            ok = ok && command.x == command.x && command.y == command.y;
+        }
+        if (!ok) {
+            fail("arguments must be numbers");
+            continue;
+        }
+        commands.push_back(command);
+    }
+    // Commands run in time order; equal times keep their file order.
+    std::stable_sort(commands.begin(), commands.end(), [](const auto& l, const auto& r) { return l.time < r.time; });
+    return commands;
+}
+
+TDSimResult RunSimulation(const TDSimOptions& options)
+{
+    TDSimResult result;
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<TDSimCommand> commands = ParseSimCommands(options.commands, result.errors);
+    // Every run starts the game-wide sequence from the beginning, so that two
+    // runs in one process draw the same numbers.
+    const uint32_t savedCounter = GetRandomCounter();
+    SetRandomCounter(0);
+
+    std::string root = options.dataRoot;
+    if (!root.empty() && root.back() != '/') root += '/';
+    auto read = [&root](const std::string& path, std::string& out) { return ReadFileBytes(root + path, out); };
+    std::string units, towers, ammo, setup, spells;
+    read("td/units_sheet.csv", units);
+    read("td/towers_sheet.csv", towers);
+    read("td/ammo_sheet.csv", ammo);
+    read("td/setup_sheet.csv", setup);
+    read("td/spells_sheet.csv", spells);
+    TDSheets sheets;
+    sheets.BuildFromTexts(units, towers, ammo, setup);
+
+    const TDMap* mapView = nullptr;
+    TraceWriter trace(result.trace, mapView);
+    TDBattleServices services;
+    services.protos = &sheets.Protos();
+    services.readFile = [&read](const std::u16string& path, std::string& out) {
+        return read(base::ConvertToNarrow(path), out);
+    };
+    services.events = &trace;
+    TDMap map(services);
+    mapView = &map;
+    map.spellRows = ParseSpellSheet(spells);
+
+    result.loaded = map.LoadLevel(options.mode, options.episode, options.level);
+    size_t next = 0;
+    float clock = 0.0f;
+    const float dt = options.dt > 0.0f ? options.dt : 1.0f / 60.0f;
+    while (result.loaded && map.screenState == TDMap::Playing && clock < options.maxTime) {
+        for (; next < commands.size() && commands[next].time <= clock; ++next) {
+            const bool ok = Execute(map, commands[next]);
+            if (!ok) ++result.commandsFailed;
+            trace.Command(commands[next], ok);
+        }
+        map.Update(dt);
+        clock += dt;
+        trace.frame = ++result.frames;
+    }
+
+    result.finished = map.screenState == TDMap::Won || map.screenState == TDMap::Lost;
+    result.won = map.screenState == TDMap::Won;
+    result.health = map.health;
+    result.gold = map.economy.gold;
+    result.kills = map.kills;
+    result.score = map.economy.killScore + static_cast<int>(map.health * 100.0f);
+    result.stars = map.stars;
+    result.gems = map.economy.gemsGained;
+    result.leaks = map.economy.leaks;
+    result.simulatedTime = map.simulatedTime;
+    result.frameTime = clock;
+    result.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!options.trace) result.trace.clear();
+    SetRandomCounter(savedCounter);
+    return result;
+}
+
+std::string FormatSimSummary(const TDSimResult& result)
+{
+    std::string text;
+    char line[160];
+    if (!result.loaded) return "result: level not loaded (missing or broken level file)\n";
+    std::snprintf(line, sizeof line, "result: %s\n",
+                  result.won ? "won" : result.finished ? "lost" : "unfinished (time limit reached)");
+    text += line;
+    std::snprintf(line, sizeof line, "health left: %g\ngold: %d\nkills: %d\nleaks: %d\nscore: %d\nstars: %d\ngems: %d\n",
+                  result.health, result.gold, result.kills, result.leaks, result.score, result.stars, result.gems);
+    text += line;
+    std::snprintf(line, sizeof line, "simulated time: %.2f s (%d frames, %.2f s of frame time)\nreal time: %.3f s\n",
+                  result.simulatedTime, result.frames, result.frameTime, result.realSeconds);
+    text += line;
+    if (result.commandsFailed > 0) {
+        std::snprintf(line, sizeof line, "commands that could not act: %d\n", result.commandsFailed);
+        text += line;
+    }
+    for (const std::string& error : result.errors) text += "command file " + error + "\n";
+    return text;
+}

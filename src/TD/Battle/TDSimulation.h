@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Headless play of one level with the real battlefield: the engine of the
+// "sim" tool and of the tests that play fixture levels.
+
+// One timed player action of a command file.
+struct TDSimCommand {
+    enum Kind { Build, BuySpot, Upgrade, Update, Sell, Cast, Force, Speed, Collect };
+    float time = 0.0f;   // seconds of frame time since the level start (pauses included)
+    Kind kind = Build;
+    int a = 0, b = 0;    // spot, tower id / tier / spell key / speed
+    float x = 0.0f, y = 0.0f;
+    bool hasPoint = false;
+    int line = 0;
+};
+
+// Parses a command file (see docs/sim-commands.md). Lines that cannot be read
+// are reported in `errors` ("line N: ...") and skipped.
+std::vector<TDSimCommand> ParseSimCommands(std::string_view text, std::vector<std::string>& errors);
+
+struct TDSimOptions {
+    std::string dataRoot;     // folder holding "td/"
+    int mode = 1;
+    int episode = 0;
+    int level = 0;
+    std::string commands;     // text of the command file
+    float dt = 1.0f / 60.0f;  // raw frame time
+    float maxTime = 3600.0f;  // frame time after which an unfinished level stops
+    bool trace = false;       // collect the JSON-lines trace
+};
+
+struct TDSimResult {
+    bool loaded = false;      // the level file was found and read
+    bool finished = false;    // the level ended in victory or defeat
+    bool won = false;
+    float health = 0.0f;
+    int gold = 0;
+    int kills = 0;
+    int score = 0;            // kill score + health bonus
+    int stars = 0;
+    int gems = 0;             // gems gained on the level
+    int leaks = 0;
+    int frames = 0;
+    float simulatedTime = 0.0f;
+    float frameTime = 0.0f;
+    double realSeconds = 0.0;
+    int commandsFailed = 0;
+    std::vector<std::string> errors;
+    std::string trace;
+};
+
+TDSimResult RunSimulation(const TDSimOptions& options);
+
+// The summary the tool prints.
+std::string FormatSimSummary(const TDSimResult& result);

@@ -1,0 +1,343 @@
+#include "TD/Battle/TDTower.h"
+
+#include "Core/Base/Random.h"
+#include "Core/Base/StringConvert.h"
+#include "TD/Battle/TDBattleEvents.h"
+#include "TD/Battle/TDMap.h"
+#include "TD/Battle/TDModifiers.h"
+#include "TD/Battle/TDSpriteSet.h"
+#include "TD/Data/TDProto.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr float kSector = 11.25f;
+
+int Sector(float angle)
+{
+    return static_cast<int>(angle / kSector + 0.5f);
+}
+
+std::string ShotSound(int id)
+{
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "tower%dshot", id);
+    return buffer;
+}
+
+} // namespace
+
+TDTower::TDTower(TDMap& map_, int spotIndex_, float x_, float y_) : map(map_), spotIndex(spotIndex_), x(x_), y(y_) {}
+
+TDTower::~TDTower() = default;
+
+void TDTower::SetType(const TDProto& baseRow)
+{
+    base = &baseRow;
+    tier = 0;
+    bonus = {};
+    SetupModifiers();
+}
+
+const TDProto& TDTower::TierRow() const
+{
+    if (tier == 0 || base->children.empty()) return *base;
+    if (const TDProto* row = FindLevelRow(*base, tier)) return *row;
+    return *base->children.back();
+}
+
+const TDProto* TDTower::TierRow(int t) const
+{
+    return FindLevelRow(*base, t);
+}
+
+const TDSpot& TDTower::Spot() const
+{
+    return map.level.spots[static_cast<size_t>(spotIndex)];
+}
+
+float TDTower::Range() const
+{
+    const float m = Spot().RadiusMult();
+    return (TierRow().r + bonus.r) * (m == 0.0f ? 1.0f : m) * 0.5f;
+}
+
+float TDTower::Damage() const
+{
+    return (bonus.strength + TierRow().strength) * Spot().DamageMult();
+}
+
+float TDTower::ReloadTime() const
+{
+    const float reload = TierRow().cooldown - bonus.cooldown;
+    return debuffed ? reload * 1.5f : reload;
+}
+
+float TDTower::Distance(float px, float py) const
+{
+    return std::hypot(px - x, py - y);
+}
+
+int TDTower::FrameCount(const char* animation) const
+{
+    const TDProto& row = TierRow();
+    return row.sprite ? row.sprite->FrameCount(animation) : 0;
+}
+
+void TDTower::AddUpdateBonus()
+{
+    if (tierUpdateCount <= 0) return;
+    bonus.r += tierUpdateCount * base->tierK * base->r;
+    bonus.strength += tierUpdateCount * base->tierK * base->strength;
+}
+
+void TDTower::SetupModifiers()
+{
+    modifiers.clear();
+    const TDProto& row = TierRow();
+    if (row.goldIncome > 0) modifiers.push_back(std::make_unique<GoldIncomerModifier>(map, this, row.cooldown));
+    if (row.boostTower) modifiers.push_back(std::make_unique<MagicTowerBoost>(map, this));
+    if (row.showInvisible) modifiers.push_back(std::make_unique<ShowInvisible>(map, this));
+    map.ReorderTowers();
+}
+
+bool TDTower::NearAbility(bool blocktower) const
+{
+    for (const auto& unit : map.units) {
+        const TDProto& row = unit->Proto();
+        if (!(blocktower ? row.blocktower : row.debufftower)) continue;
+        if (unit->slow == row.speed) continue;
+        const float reach = blocktower ? row.r * 0.5f : row.r;
+        if (unit->Distance(x, y) <= reach) return true;
+    }
+    return false;
+}
+
+void TDTower::Update(float dt)
+{
+    if (alphaSpeed != 0.0f) {
+        alpha += alphaSpeed * map.frameTime;
+        if (alpha >= 1.0f || alpha <= 0.0f) {
+            alpha = std::clamp(alpha, 0.0f, 1.0f);
+            alphaSpeed = 0.0f;
+        }
+    }
+
+    disabled = !hammerBoosted && NearAbility(true);
+    if (disabled) return;
+    debuffed = NearAbility(false);
+
+    waitTimer = std::max(0.0f, waitTimer - dt);
+    reloadTimer = std::max(0.0f, reloadTimer - dt);
+
+    std::vector<TDUnit*> candidates;
+    UpdateTargeting(candidates);
+
+    if (target && state != AfterTeleport && state != HoldingLob) {
+        float wanted = std::atan2(target->y - y, target->x - x) * 180.0f / 3.1415927f;
+        if (wanted < 0.0f) wanted += 360.0f;
+        if (wanted >= 360.0f) wanted -= 360.0f;
+        if (std::floor(wanted / kSector) != std::floor(targetAngle / kSector)) targetAngle = wanted;
+    }
+    if (Sector(angle) != Sector(targetAngle)) Turn(dt);
+    if (Sector(angle) == Sector(targetAngle) && !candidates.empty() && state == Aiming) {
+        angle = targetAngle;
+        if (reloadTimer <= 0.0f) {
+            state = Firing;
+            animTime = 0.0f;
+        }
+    }
+
+    const TDProto& row = TierRow();
+    const float fps = row.fps;
+    switch (state) {
+    case Idle:
+        if (!row.rotating) {
+            animTime += dt;
+            if (fps <= 0.0f || animTime > FrameCount("idle") / fps) animTime = 0.0f;
+        }
+        break;
+    case Turning:
+        if (Sector(angle) == Sector(targetAngle)) {
+            state = Waiting;
+            waitTimer = 3.0f;
+        }
+        break;
+    case Firing:
+        animTime += dt;
+        if (row.rotating) {
+            // A missing frame rate makes the firing animation take no time.
+            if (fps <= 0.0f || animTime > 4.0f / fps) {
+                state = Idle;
+                animTime = 0.0f;
+                Fire();
+                reloadTimer = ReloadTime();
+            }
+        } else {
+            const int frames = FrameCount("blast");
+            if (fps <= 0.0f || animTime > frames / fps) {
+                Fire();
+                reloadTimer = ReloadTime();
+                if (row.ammoid == 2003) {
+                    state = HoldingLob;
+                    target = nullptr;
+                    animTime = fps > 0.0f ? frames / fps : 0.0f;
+                } else {
+                    animTime = 0.0f;
+                    state = row.teleportEnemy ? AfterTeleport : Idle;
+                }
+            }
+        }
+        break;
+    case Aiming:
+        if (!row.rotating) {
+            animTime += dt;
+            if (animTime > FrameCount("idle") * fps) animTime = 0.0f;
+        }
+        break;
+    case AfterTeleport:
+        animTime += dt;
+        if (animTime > 0.2f) beam = false;
+        break;
+    case Waiting:
+        if (waitTimer <= 0.0f) state = Idle;
+        break;
+    default:
+        break;
+    }
+
+    if (angle < 0.0f) angle += 360.0f;
+    if (angle > 360.0f) angle -= 360.0f;
+
+    for (size_t i = 0; i < modifiers.size(); ++i)
+        if (modifiers[i]->active) modifiers[i]->Update(nullptr, dt);
+    modifiers.erase(std::remove_if(modifiers.begin(), modifiers.end(), [](const auto& m) { return !m->active; }),
+                    modifiers.end());
+}
+
+void TDTower::Turn(float dt)
+{
+    float difference = targetAngle - angle;
+    while (difference > 180.0f) difference -= 360.0f;
+    while (difference < -180.0f) difference += 360.0f;
+    if (difference == 180.0f || difference == -180.0f) difference = angle <= targetAngle ? 180.0f : -180.0f;
+    const float step = 360.0f * dt;
+    const float turned = difference > 0.0f ? angle + step : angle - step;
+    const bool wraps = turned < 0.0f || turned > 360.0f;
+    if (!wraps && ((difference > 0.0f && turned > targetAngle && angle <= targetAngle) ||
+                   (difference < 0.0f && turned < targetAngle && angle >= targetAngle)))
+        angle = targetAngle;
+    else
+        angle = turned;
+}
+
+void TDTower::CollectCandidates(float extra, std::vector<TDUnit*>& out) const
+{
+    out.clear();
+    const float reach = Range() + extra;
+    const bool hitsAir = TierRow().air;
+    for (const auto& unit : map.units) {
+        if (unit->invisibleTimer > 0.0f || unit->IsDying() || !unit->active) continue;
+        if (!hitsAir && unit->TypeRow().air) continue;
+        if (unit->Distance(x, y) < reach) out.push_back(unit.get());
+    }
+}
+
+void TDTower::UpdateTargeting(std::vector<TDUnit*>& candidates)
+{
+    if (TierRow().strength == -1.0f) {
+        target = nullptr;
+        candidates.clear();
+        return;
+    }
+    CollectCandidates(0.0f, candidates);
+    if (!candidates.empty()) {
+        target = Pick(candidates, true);
+        if (state == Idle) state = Aiming;
+        return;
+    }
+    std::vector<TDUnit*> approaching;
+    CollectCandidates(100.0f, approaching);
+    if (!approaching.empty()) {
+        target = Pick(approaching, false);
+        state = Aiming;
+        return;
+    }
+    if (target) ClearTarget();
+    if (state == Idle) {
+        state = Turning;
+        targetAngle = Random() * 360.0f;
+    }
+}
+
+TDUnit* TDTower::Pick(const std::vector<TDUnit*>& candidates, bool primary)
+{
+    auto contains = [&](const TDUnit* unit) { return std::find(candidates.begin(), candidates.end(), unit) != candidates.end(); };
+    TDUnit* current = contains(target) ? target : nullptr;
+    if (primary && map.focusedEnemy && contains(map.focusedEnemy)) return map.focusedEnemy;
+    if (current) return current;
+
+    auto squared = [&](const TDUnit* unit) { return (unit->x - x) * (unit->x - x) + (unit->y - y) * (unit->y - y); };
+    if (!primary) {
+        TDUnit* nearest = candidates.front();
+        for (TDUnit* unit : candidates)
+            if (squared(unit) < squared(nearest)) nearest = unit;
+        return nearest;
+    }
+    std::vector<TDUnit*> pool;
+    for (TDUnit* unit : candidates)
+        if (unit->TypeRow().air) pool.push_back(unit);
+    if (pool.empty()) pool = candidates;
+    float lowest = pool.front()->health;
+    for (TDUnit* unit : pool) lowest = std::min(lowest, unit->health);
+    TDUnit* best = nullptr;
+    float bestDistance = 1e9f;
+    for (TDUnit* unit : pool)
+        if (unit->health == lowest && squared(unit) < bestDistance) {
+            best = unit;
+            bestDistance = squared(unit);
+        }
+    return best ? best : pool.front();
+}
+
+void TDTower::ClearTarget()
+{
+    target = nullptr;
+    state = Idle;
+    beam = false;
+}
+
+void TDTower::Fire()
+{
+    if (!target) return;
+    const TDProto& row = TierRow();
+    map.Events().PlaySound(ShotSound(row.id));
+    map.Events().OnShot(*this, *target);
+    if (row.speed == -1.0f && row.teleportEnemy) {
+        if (!beam && target->state != TDUnit::Held) {
+            beam = true;
+            map.Events().StartEffect("t_line", target->x, target->y, true);
+            target->state = TDUnit::Held;
+            target->animTime = 0.0f;
+            TDBullet hit(map, this, target);
+            hit.ApplyHit(*target, true);
+        }
+        return;
+    }
+    map.AddBullet(std::make_unique<TDBullet>(map, this, target));
+}
+
+void TDTower::ProduceGold()
+{
+    const TDProto& row = TierRow();
+    if (row.goldIncome <= 0) return;
+    map.Events().PlaySound(ShotSound(row.id));
+    std::unique_ptr<TDProto> upgraded = map.UpgradedCopy(row);
+    const int gold = static_cast<int>(upgraded->goldIncome * Spot().IncomeMult());
+    map.AddLabel(x, y, 4).text = u"+" + base::ConvertToWide(std::to_string(gold));
+    map.AddGold(gold, "income");
+    state = Firing;
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include "TD/Battle/TDModifier.h"
+
+#include <memory>
+#include <vector>
+
+struct TDProto;
+struct TDSpot;
+class TDMap;
+class TDUnit;
+
+// The additions to a tower's tier values, rebuilt every battlefield frame
+// (level upgrades, incremental updates, boosts).
+struct TDTowerBonus {
+    float strength = 0.0f;
+    float cooldown = 0.0f;
+    float r = 0.0f;
+};
+
+// A tower on a build spot: targets enemies in range, turns, fires
+// projectiles, produces gold or supports other towers through modifiers.
+class TDTower {
+public:
+    enum State { Idle = 0, Turning = 1, Firing = 3, Aiming = 4, AfterTeleport = 5, HoldingLob = 7, Waiting = 9 };
+
+    TDTower(TDMap& map, int spotIndex, float x, float y);
+    ~TDTower();
+
+    void SetType(const TDProto& baseRow);
+    void SetupModifiers();
+    void Update(float dt);
+    void Fire();
+    void ProduceGold();
+    void ClearTarget();
+
+    const TDProto& Base() const { return *base; }
+    // The row of the current tier: the base row for tier 0, else the child
+    // with that "levelid", else the last child.
+    const TDProto& TierRow() const;
+    // The child for an explicit tier, or null.
+    const TDProto* TierRow(int tier) const;
+    float Range() const;        // range radius
+    float Damage() const;       // damage of one hit
+    float ReloadTime() const;
+    const TDSpot& Spot() const;
+    float Distance(float px, float py) const;
+    // Incremental updates bought on this tier add range and damage every frame.
+    void AddUpdateBonus();
+
+    TDMap& map;
+    const TDProto* base = nullptr;
+    int tier = 0;
+    int tierUpdateCount = 0;
+    TDTowerBonus bonus;
+    int spotIndex = 0;
+    float x = 0.0f, y = 0.0f;
+    int state = Waiting;
+    float angle = 0.0f, targetAngle = 0.0f;
+    int dirIndex = 0;
+    float animTime = 0.0f;
+    float waitTimer = 0.0f;
+    float reloadTimer = 0.0f;
+    TDUnit* target = nullptr;
+    bool beam = false;        // a teleport beam is showing
+    bool disabled = false, debuffed = false;
+    bool magicBoosted = false, hammerBoosted = false;
+    float alpha = 0.0f, alphaSpeed = 1.5f;
+    std::vector<std::unique_ptr<TDModifier>> modifiers;
+
+private:
+    void UpdateTargeting(std::vector<TDUnit*>& candidates);
+    void CollectCandidates(float extra, std::vector<TDUnit*>& out) const;
+    TDUnit* Pick(const std::vector<TDUnit*>& candidates, bool primary);
+    bool NearAbility(bool blocktower) const;
+    void Turn(float dt);
+    int FrameCount(const char* animation) const;
+};

@@ -1,0 +1,90 @@
+#pragma once
+#include "TD/Battle/TDModifier.h"
+#include "TD/Battle/TDPathGraph.h"
+
+#include <memory>
+#include <vector>
+
+struct TDProto;
+struct TDSpawnEntry;
+class TDMap;
+
+// An enemy on the field: walks its route over the lane polylines, takes
+// damage, uses its abilities through modifiers, and ends killed (reward) or
+// leaked at the goal.
+class TDUnit {
+public:
+    enum State { Walking = 1, Dying = 2, Special = 4, Held = 5, Fading = 6 };
+
+    // `base` is the unit type row; the caller checked that it exists.
+    TDUnit(TDMap& map, TDSpawnEntry& spawn, const TDProto& base, const TDPoint& start, int serial);
+    ~TDUnit();
+
+    void Update(float dt);
+    void TakeDamage(float amount);
+    float MaxHealth() const;
+    // The row of the unit's level: the type row for level 0, else the child
+    // with that "levelid", else the last child.
+    const TDProto& Proto() const { return *mRow; }
+    const TDProto& TypeRow() const { return *mBase; }
+    // Raises the unit when a raiser stands near (called once it became inactive).
+    void Finish();
+    // Attaches a modifier under the acceptance rule; returns false (and
+    // destroys it) when the unit already carries a non-ability modifier of
+    // the same tower.
+    bool Accept(std::unique_ptr<TDModifier> modifier);
+    void Attach(std::unique_ptr<TDModifier> modifier) { modifiers.push_back(std::move(modifier)); }
+    void UpdateModifiers(float dt);
+
+    bool IsDying() const { return state == Dying || state == Fading; }
+    float Distance(float x, float y) const;
+    // Takes over another unit's place on its route (carriers, portals, raising).
+    void TakeRoutePlace(const std::vector<int>& route, int routeIndex, float progress, float linkLength,
+                        float segmentTime, float x, float y);
+    // Sets the route from the start point to the goal (or straight to it).
+    void SetRoute(const std::vector<int>& route);
+    // Back to the start of the route (teleport).
+    void RestartRoute();
+
+    TDMap& map;
+    TDSpawnEntry* spawn;
+    int serial = 0;           // creation order on this level, for traces
+    int level = 0;
+    int state = Walking;
+    bool active = true;
+    bool leaked = false;
+    bool discarded = false;   // could not be placed on a route; removed without effect
+    float health = 0.0f;
+    float x = 0.0f, y = 0.0f;
+    float prevX = 0.0f, prevY = 0.0f;
+    float dirX = 0.0f, dirY = 0.0f;
+    bool flip = false;
+    std::vector<int> route;
+    int routeIndex = 0;
+    float progress = 0.0f;
+    float linkLength = 0.0f;
+    float segmentTime = 0.0f;
+    float slow = 0.0f;
+    float speedFactor = 1.0f, speedTarget = 1.0f, speedTimer = 0.0f;
+    float invisibleTimer = 0.0f;
+    float tint = 1.0f, tintTarget = 1.0f;
+    float alpha = 0.0f, alphaSpeed = 1.5f;
+    float animTime = 0.0f;
+    float healthBarTimer = 0.0f;
+    float upper = 0.0f;
+    float drawOffsetX = 0.0f, drawOffsetY = 0.0f;
+    float spriteW = 0.0f, spriteH = 0.0f;
+    std::vector<std::unique_ptr<TDModifier>> modifiers;
+
+private:
+    void Die();
+    void ReleaseCarried();
+    void Move(float dt);
+    void Leak();
+    int LaneOffset() const;
+    int FrameCount(const char* animation) const;
+    float Fps() const;
+
+    const TDProto* mBase;
+    const TDProto* mRow;
+};

@@ -1,0 +1,267 @@
+#include "BattleFixture.h"
+
+#include "TD/Battle/TDModifiers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A level whose only wave lies far in the future: enemies are placed by hand.
+std::string Quiet(const std::string& spotParams = "")
+{
+    return Battle::Track(Battle::Wave(1, 1, 10000), spotParams);
+}
+
+TEST(EnemyTest, DifficultyScalesHealth)
+{
+    const float expected[] = {90.0f, 100.0f, 110.0f, 100.0f};
+    for (int mode = 0; mode < 4; ++mode) {
+        Battle battle(mode);
+        ASSERT_TRUE(battle.Start(Quiet()));
+        EXPECT_FLOAT_EQ(battle.Spawn(1).health, expected[mode]) << mode;
+        EXPECT_FLOAT_EQ(battle.map->health, mode == 3 ? 1.0f : 25.0f);
+    }
+}
+
+TEST(EnemyTest, KillRewardCountsGoldTowersInRangeAndIsPaidOnce)
+{
+    Battle battle;
+    ASSERT_TRUE(battle.Start(Quiet()));
+    ASSERT_NE(battle.map->BuildTower(300, 0), nullptr);   // gold tower at (400, 250), radius 200
+    TDUnit& near = battle.Spawn(1, 400, 300);
+    const int gold = battle.map->economy.gold;
+    near.health = 0;
+    battle.map->units[0]->Update(0.01f);   // dies: 10 + (int)(10 * 0.2 + 0.5) = 12
+    EXPECT_EQ(battle.map->economy.gold, gold + 12);
+    EXPECT_EQ(near.state, TDUnit::Dying);
+    // Hits on a dying enemy change nothing, and it never dies twice.
+    near.TakeDamage(50);
+    near.Update(0.01f);
+    battle.Run(0.05f);
+    EXPECT_EQ(battle.map->kills, 1);
+    EXPECT_EQ(battle.map->economy.killScore, 12);
+}
+
+TEST(EnemyTest, DyingEnemiesAreNeverRevived)
+{
+    Battle battle;
+    ASSERT_TRUE(battle.Start(Quiet()));
+    TDUnit& held = battle.Spawn(1, 100, 300);
+    held.state = TDUnit::Dying;
+    HoldAndTeleport teleport(*battle.map, nullptr);
+    teleport.phase = 1;
+    teleport.Apply(&held, 0.01f);
+    EXPECT_EQ(held.state, TDUnit::Dying);
+
+    // A summoner that started dying opens no portal and does not perform.
+    ShamanModifier summon(*battle.map, 1.0f);
+    summon.Apply(&held, 0.01f);
+    EXPECT_EQ(held.state, TDUnit::Dying);
+    EXPECT_TRUE(battle.map->fieldModifiers.empty());
+}
+
+TEST(EnemyTest, ExplosionSparesItselfAndTheDying)
+{
+    Battle battle;
+    ASSERT_TRUE(battle.Start(Quiet()));
+    TDUnit& bomb = battle.Spawn(6, 100, 300);
+    TDUnit& near = battle.Spawn(1, 140, 300);
+    TDUnit& far = battle.Spawn(1, 160, 300);
+    TDUnit& dying = battle.Spawn(1, 100, 310);
+    dying.state = TDUnit::Dying;
+    dying.health = 5;
+    bomb.health = 0;
+    bomb.Update(0.01f);
+    EXPECT_FLOAT_EQ(near.health, 70.0f);
+    EXPECT_FLOAT_EQ(far.health, 100.0f);
+    EXPECT_FLOAT_EQ(dying.health, 5.0f);
+}
+
+TEST(EnemyTest, CarrierReleasesThreeUnitsAroundItsProgress)
+{
+    Battle battle;
+    ASSERT_TRUE(battle.Start(Quiet()));
+    TDUnit& carrier = battle.Spawn(12);
+    carrier.progress = 0.95f;
+    carrier.health = 0;
+    carrier.Update(0.01f);
+    ASSERT_EQ(battle.map->units.size(), 4u);
+    const float expected[] = {0.85f, 0.95f, 1.05f};
+    for (int i = 0; i < 3; ++i) {
+        const TDUnit& released = *battle.map->units[static_cast<size_t>(i) + 1];
+        EXPECT_EQ(released.spawn->id, 11);
+        EXPECT_EQ(released.level, -1);   // "upgrade" = carrier level + 1 = 0
+        EXPECT_NEAR(released.progress, expected[i], 1e-5f);
+    }
+    // The wave waits for them; the one past the end of its lane moves on safely.
+    battle.Run(0.1f);
+    EXPECT_FALSE(battle.map->level.waves[0]->IsFinished());
+    EXPECT_EQ(battle.map->units.size(), 3u);
+    EXPECT_EQ(battle.map->units[2]->routeIndex, 1);
+}
+
+TEST(TowerTest, RangeDamageAndReload)
+{
+    Battle battle;
+    ASSERT_TRUE(battle.Start(Battle::Track(Battle::Wave(1, 1, 10000), "")));
+    // Spot 0 carries damage_mult 1 and radius_mult 1; a spot without the
+    // parameters uses 1 for the range and 0 for the damage.
+    TDTower& tower = *battle.map->BuildTower(100, 0);
+    EXPECT_FLOAT_EQ(tower.Range(), 100.0f);
+    EXPECT_FLOAT_EQ(tower.Damage(), 10.0f);
+    for (const auto& [mult, damage] : {std::pair{"1.5", 15.0f}, std::pair{"0.5", 5.0f}}) {
+        battle.map->level.spots[0].params.Set("damage_mult", mult);
+        EXPECT_FLOAT_EQ(tower.Damage(), damage);
+    }
+    EXPECT_FLOAT_EQ(tower.ReloadTime(), 2.0f);
+    tower.debuffed = true;
+    EXPECT_FLOAT_EQ(tower.ReloadTime(), 3.0f);
+
+    // A unit exactly at the range radius is only approaching: the tower
+    // turns to it but does not fire; one unit closer it fires.
+    TDUnit& unit = battle.Spawn(1, 400, 350);
+    for (int i = 0; i < 50; ++i) tower.Update(0.01f);
+    EXPECT_EQ(tower.target, &unit);
+    EXPECT_TRUE(battle.map->bullets.empty());
+    unit.y = 349;
+    for (int i = 0; i < 50; ++i) tower.Update(0.01f);
+    EXPECT_EQ(battle.map->bullets.size(), 1u);
+}
+
+TEST(TowerTest, PrimaryPickPrefersFlyersThenLowestHealthThenNearest)
+{
+    Battle battle;
+    ASSERT_TRUE(battle.Start(Quiet()));
+    battle.map->level.spots[0].params.Set("radius_mult", "3");   // radius 300
+    TDTower& tower = *battle.map->BuildTower(100, 0);
+    TDUnit& weak = battle.Spawn(1, 400, 280);
+    battle.Spawn(1, 400, 270).health = 7;
+    weak.health = 5;
+    tower.Update(0.01f);
+    EXPECT_EQ(tower.target, &weak);
+
+    // Tower 100 cannot shoot air, so a flyer is ignored; tier 200 can.
+    TDUnit& flyer = battle.Spawn(3, 400, 290);
+    flyer.health = 50;
+    tower.target = nullptr;
+    tower.Update(0.01f);
+    EXPECT_EQ(tower.target, &weak);
+    TDTower& airTower = *battle.map->BuildTower(200, 1);
+    airTower.x = 400;
+    airTower.y = 250;
+    airTower.Update(0.01f);
+    EXPECT_EQ(airTower.target, &flyer);
+
+    Battle ties;
+    ASSERT_TRUE(ties.Start(Quiet()));
+    ties.map->level.spots[0].params.Set("radius_mult", "3");
+    TDTower& t = *ties.map->BuildTower(100, 0);
+    ties.Spawn(1, 400, 280).health = 5;   // distance 30
+    TDUnit& middle = ties.Spawn(1, 400, 270);   // distance 20
+    middle.health = 5;
+    ties.Spawn(1, 400, 260).health = 7;   // distance 10
+    t.Update(0.01f);
+    EXPECT_EQ(t.target, &middle);
+}
+
+TEST(ProjectileTest, FalloffImmunityAndFastFlight)
+{
+    Battle battle;
+    ASSERT_TRUE(battle.Start(Quiet()));
+    battle.map->level.spots[0].params.Set("radius_mult", "3");
+    TDTower& cannon = *battle.map->BuildTower(200, 0);   // strength 20, speed 1000, ammo r 40
+    TDUnit& target = battle.Spawn(1, 400, 400);
+    TDUnit& half = battle.Spawn(1, 420, 400);
+    TDUnit& edge = battle.Spawn(1, 440, 400);
+    TDBullet bullet(*battle.map, &cannon, &target);
+    bullet.x = 400;
+    bullet.y = 400;
+    bullet.ApplyHit(half, false);
+    bullet.ApplyHit(edge, false);
+    EXPECT_FLOAT_EQ(half.health, 90.0f);
+    EXPECT_FLOAT_EQ(edge.health, 100.0f);
+
+    TDUnit& fireOnly = battle.Spawn(4, 400, 400);
+    const size_t labels = battle.map->economy.labels.size();
+    bullet.ApplyHit(fireOnly, true);
+    EXPECT_FLOAT_EQ(fireOnly.health, 100.0f);
+    ASSERT_EQ(battle.map->economy.labels.size(), labels + 1);
+    EXPECT_EQ(battle.map->economy.labels.back().kind, 2);
+
+    // 150 units away at 1000 per second with a 0.2 s step: the shot lands on
+    // its aim point instead of flying past it.
+    TDBullet fast(*battle.map, &cannon, &target);
+    fast.Update(0.2f);
+    EXPECT_FALSE(fast.alive);
+    EXPECT_FLOAT_EQ(target.health, 80.0f);
+}
+
+TEST(ProjectileTest, HomingShotWithoutTargetBlasts)
+{
+    Battle battle;
+    ASSERT_TRUE(battle.Start(Quiet()));
+    TDTower& tower = *battle.map->BuildTower(210, 0);
+    TDUnit& target = battle.Spawn(1, 400, 400);
+    TDBullet homing(*battle.map, &tower, &target);
+    homing.target = nullptr;   // the target left the field
+    TDUnit& near = battle.Spawn(1, 410, 250);   // within ammo r / 2 of the shot
+    homing.Update(0.01f);
+    EXPECT_FALSE(homing.alive);
+    EXPECT_FLOAT_EQ(near.health, 80.0f);
+    EXPECT_FLOAT_EQ(target.health, 100.0f);
+}
+
+TEST(ModifierTest, TimingAcceptanceAndSlows)
+{
+    Battle battle;
+    ASSERT_TRUE(battle.Start(Quiet()));
+    TDTower& a = *battle.map->BuildTower(400, 0);
+    TDTower& b = *battle.map->BuildTower(400, 1);
+    TDUnit& unit = battle.Spawn(1, 100, 300);
+    EXPECT_TRUE(unit.Accept(std::make_unique<DotModifier>(*battle.map, 0.5f, 2.0f, 0.9f, &a)));
+    EXPECT_FALSE(unit.Accept(std::make_unique<DotModifier>(*battle.map, 0.5f, 2.0f, 0.9f, &a)));
+    EXPECT_TRUE(unit.Accept(std::make_unique<DotModifier>(*battle.map, 0.5f, 2.0f, 0.9f, &b)));
+    for (int i = 0; i < 21; ++i) unit.UpdateModifiers(0.1f);
+    // Each applied twice (about 0.9 s and 1.8 s) and both ended after 2 s.
+    EXPECT_FLOAT_EQ(unit.health, 98.0f);
+    EXPECT_FALSE(unit.modifiers[0]->active);
+
+    TDUnit& stunned = battle.Spawn(1, 100, 300);
+    stunned.Attach(std::make_unique<StunModifier>(*battle.map, 3.0f, &a));
+    stunned.UpdateModifiers(0.01f);
+    EXPECT_FLOAT_EQ(stunned.slow, 25.0f);
+    TDUnit& held = battle.Spawn(1, 100, 300);
+    held.Attach(std::make_unique<HoldModifier>(*battle.map, &a));
+    held.UpdateModifiers(0.01f);
+    EXPECT_FLOAT_EQ(held.slow, 50.0f);
+    for (int i = 0; i < 31; ++i) held.UpdateModifiers(0.1f);
+    EXPECT_FALSE(held.modifiers[0]->active);
+
+    // Ice shrugs off a dot tower's hit but not a dot spell's area.
+    TDUnit& ice = battle.Spawn(5, 400, 300);
+    TDBullet hit(*battle.map, &a, &ice);
+    hit.ApplyHit(ice, true);
+    EXPECT_TRUE(ice.modifiers.empty());
+    DotModifierArea area(*battle.map, 3.0f, 5.0f);
+    area.SetArea(400, 300, 40);
+    area.Apply(nullptr, 0.0f);
+    EXPECT_EQ(ice.modifiers.size(), 1u);
+}
+
+TEST(ModifierTest, MagicBoostNeedsARadiusAndActsInTheSameFrame)
+{
+    Battle battle;
+    ASSERT_TRUE(battle.Start(Quiet()));
+    TDTower& plain = *battle.map->BuildTower(100, 1);
+    TDTower& boost = *battle.map->BuildTower(500, 0);   // 224 units away, radius 100 x 1
+    EXPECT_EQ(battle.map->towers.front().get(), &boost);   // boost towers update first
+    battle.map->Update(0.01f);
+    EXPECT_FALSE(plain.magicBoosted);
+    battle.map->level.spots[0].params.Set("radius_mult", "3");
+    battle.map->Update(0.01f);
+    EXPECT_TRUE(plain.magicBoosted);
+    EXPECT_FLOAT_EQ(plain.bonus.strength, 5.0f);   // 10 x 50 %
+    EXPECT_FLOAT_EQ(plain.Range(), 150.0f);
+}
+
+} // namespace

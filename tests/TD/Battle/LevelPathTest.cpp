@@ -1,0 +1,211 @@
+#include "BattleFixture.h"
+
+#include "TD/Battle/TDLevelReader.h"
+#include "TD/Battle/TDPathGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TDLevel ParsedLevel(const std::string& xml)
+{
+    TDLevel level;
+    EXPECT_TRUE(TDLevelReader::Parse(xml, level));
+    return level;
+}
+
+TEST(LevelReaderTest, AddressesAndStartGold)
+{
+    EXPECT_EQ(TDLevelReader::LevelPath(2, 1, 9), u"td/levels_normal/level_02_10.xml");
+    EXPECT_EQ(TDLevelReader::LevelPath(3, 1, 9), u"td/levels_hardcore/level_02_10.xml");
+    EXPECT_EQ(TDLevelReader::CachePath(0, 0, 4), u"td/levels_normal/level_01_05.cache");
+
+    for (const auto& [bonus, gold] : {std::pair{0.1f, 165}, std::pair{0.15f, 172}}) {
+        TDBattleServices services;
+        services.applyGlobalUpgrades = [bonus = bonus](TDMap& map) { map.budgetBonus = bonus; };
+        Battle battle(1, services);
+        ASSERT_TRUE(battle.Start("<map><budget> 150 </budget></map>"));
+        EXPECT_EQ(battle.map->economy.gold, gold) << bonus;
+    }
+}
+
+TEST(LevelReaderTest, SpotsPointsAndArtwork)
+{
+    const TDLevel level = ParsedLevel(
+        "<map><li>D:\\work/td/data/levels/l2/art.psd</li><points><p x='1.5' y='2' id='7'><param name='goal' value='1'/></p>"
+        "</points><spots><spot x='10' y='20'><param name='cost_gold' value='50'/><param name='cost_real' value='2'/>"
+        "</spot><other x='5' y='6'/></spots></map>");
+    ASSERT_EQ(level.points.size(), 1u);
+    EXPECT_EQ(level.GoalPoint(), &level.points[0]);
+    EXPECT_EQ(level.SpawnPoint(), nullptr);
+    ASSERT_EQ(level.spots.size(), 2u);
+    EXPECT_FALSE(level.spots[0].available);
+    EXPECT_EQ(level.spots[0].goldCost, 50);
+    EXPECT_EQ(level.spots[0].realCost, 2);
+    EXPECT_TRUE(level.spots[1].available);
+    EXPECT_EQ(level.spots[1].name, "#1");
+    EXPECT_EQ(level.artworkFolder, "td/data/levels/l2");
+}
+
+TEST(LevelReaderTest, BrokenOrMissingLevelIsNeverWon)
+{
+    Battle broken;
+    EXPECT_FALSE(broken.Start("<map><points>"));
+    broken.Run(2.0f);
+    EXPECT_EQ(broken.map->screenState, TDMap::Playing);
+
+    TDBattleServices services;
+    services.readFile = [](const std::u16string&, std::string&) { return false; };
+    Battle missing(1, services);
+    EXPECT_FALSE(missing.map->LoadLevel(1, 0, 0));
+    missing.Run(2.0f);
+    EXPECT_EQ(missing.map->screenState, TDMap::Playing);
+    EXPECT_EQ(missing.map->resultKind, 0);
+}
+
+TEST(PathGraphTest, LinkLengthLeavesOutTheLastTenth)
+{
+    const TDLevel level = ParsedLevel("<map><points><p x='0' y='0' id='1'/><p x='100' y='0' id='2'/></points>"
+                                      "<links><l sid='1' eid='2' anchor_x='50' anchor_y='0'/>"
+                                      "<l sid='1' eid='9' anchor_x='0' anchor_y='0'/></links></map>");
+    EXPECT_NEAR(TDPathGraph::LinkLength(level, level.links[0]), 90.0f, 1e-3f);
+    // A link naming a missing point has no curve at all.
+    EXPECT_EQ(TDPathGraph::LinkLength(level, level.links[1]), 0.0f);
+    EXPECT_TRUE(TDPathGraph::ComputeLane(level, level.links[1], 0).empty());
+    EXPECT_EQ(TDPathGraph::Neighbours(level, 1), (std::vector<int>{2, 9}));
+    EXPECT_EQ(TDPathGraph::FindRoute(level, 1, 9), std::vector<int>());
+}
+
+TEST(PathGraphTest, LaneOffsetsSideAndDirection)
+{
+    const TDLevel level = ParsedLevel("<map><points><p x='0' y='0' id='1'/><p x='100' y='0' id='2'/></points>"
+                                      "<links><l sid='1' eid='2' anchor_x='50' anchor_y='0'/></links></map>");
+    struct Case { float entryY; int offset; float laneY; };
+    for (const Case& c : {Case{-65.0f, 0, 0.0f}, Case{0.0f, -20, -20.0f}, Case{-130.0f, 20, 20.0f}}) {
+        TDSpawnEntry entry;
+        entry.y = c.entryY;
+        EXPECT_EQ(entry.LaneOffset(), c.offset);
+        const TDPolyline lane = TDPathGraph::ComputeLane(level, level.links[0], c.offset);
+        ASSERT_GE(lane.size(), 20u);
+        ASSERT_LE(lane.size(), 22u);
+        // Samples run from the link's start to its end, displaced along the normal (0, 1).
+        EXPECT_NEAR(lane.front().x, 0.0f, 1e-3f);
+        EXPECT_NEAR(lane.back().x, 100.0f, 6.0f);
+        for (const TDPathSample& sample : lane) EXPECT_NEAR(sample.y, c.laneY, 1e-3f);
+        EXPECT_NEAR(lane[10].x, 50.0f, 1.0f);
+    }
+}
+
+TEST(PathGraphTest, ZeroLengthLinkAndPositionsPastTheEnd)
+{
+    const TDLevel level = ParsedLevel("<map><points><p x='5' y='5' id='1'/><p x='5' y='5' id='2'/></points>"
+                                      "<links><l sid='1' eid='2' anchor_x='5' anchor_y='5'/></links></map>");
+    const TDPolyline lane = TDPathGraph::ComputeLane(level, level.links[0], 20);
+    ASSERT_EQ(lane.size(), 2u);
+    EXPECT_EQ(lane[0].x, 5.0f);
+    const TDVec2 past = TDPathGraph::Interpolate(lane, 1.05f);
+    EXPECT_EQ(past.x, 5.0f);
+    EXPECT_EQ(TDPathGraph::Interpolate({}, 0.5f).x, 0.0f);
+}
+
+TEST(PathGraphTest, EqualRoutesGoThroughTheEarlierPoint)
+{
+    const std::string links = "<links><l sid='1' eid='2'/><l sid='1' eid='3'/><l sid='2' eid='4'/><l sid='3' eid='4'/></links>";
+    const TDLevel upperFirst = ParsedLevel("<map><points><p x='0' y='0' id='1'/><p x='100' y='-100' id='2'/>"
+                                           "<p x='100' y='100' id='3'/><p x='200' y='0' id='4'/></points>" + links + "</map>");
+    EXPECT_EQ(TDPathGraph::FindRoute(upperFirst, 1, 4), (std::vector<int>{1, 2, 4}));
+    const TDLevel lowerFirst = ParsedLevel("<map><points><p x='0' y='0' id='1'/><p x='100' y='100' id='3'/>"
+                                           "<p x='100' y='-100' id='2'/><p x='200' y='0' id='4'/></points>" + links + "</map>");
+    EXPECT_EQ(TDPathGraph::FindRoute(lowerFirst, 1, 4), (std::vector<int>{1, 3, 4}));
+    // A shorter detour wins over fewer points.
+    const TDLevel detour = ParsedLevel("<map><points><p x='0' y='0' id='1'/><p x='50' y='1' id='2'/>"
+                                       "<p x='100' y='0' id='4'/><p x='9' y='900' id='3'/></points>"
+                                       "<links><l sid='1' eid='3'/><l sid='3' eid='4'/><l sid='1' eid='2'/><l sid='2' eid='4'/>"
+                                       "</links></map>");
+    EXPECT_EQ(TDPathGraph::FindRoute(detour, 1, 4), (std::vector<int>{1, 2, 4}));
+}
+
+TEST(PathGraphTest, EnemyWalksALinkAgainstItsDirection)
+{
+    // The only link runs from the goal to the spawn point.
+    Battle battle;
+    ASSERT_TRUE(battle.Start("<map><points><p x='0' y='300' id='2'><param name='goal' value='1'/></p>"
+                             "<p x='300' y='300' id='1'><param name='spawn' value='1'/></p></points>"
+                             "<links><l sid='2' eid='1' anchor_x='150' anchor_y='300'/></links>" +
+                             std::string("<waves>") + Battle::Wave(1, 1) + "</waves></map>"));
+    battle.Run(1.0f);
+    ASSERT_EQ(battle.map->units.size(), 1u);
+    const TDUnit& unit = *battle.map->units[0];
+    EXPECT_GT(unit.x, 200.0f);
+    EXPECT_LT(unit.x, 260.0f);
+    EXPECT_NEAR(unit.y, 300.0f, 1e-3f);
+    battle.Run(6.0f);
+    EXPECT_EQ(battle.map->economy.leaks, 1);
+}
+
+TEST(PathGraphTest, SecondGoalAndMissingLanesStayInsidePathData)
+{
+    // Two goals: routes end at the first; its lanes are computed when asked for.
+    Battle battle;
+    ASSERT_TRUE(battle.Start("<map><points><p x='0' y='0' id='1'><param name='spawn' value='1'/></p>"
+                             "<p x='100' y='0' id='2'><param name='goal' value='1'/></p>"
+                             "<p x='200' y='0' id='3'><param name='goal' value='1'/></p></points>"
+                             "<links><l sid='1' eid='2' anchor_x='50' anchor_y='0'/><l sid='2' eid='3' anchor_x='150' anchor_y='0'/>"
+                             "</links><waves>" + Battle::Wave(1, 2) + "</waves></map>"));
+    battle.Run(5.0f);
+    EXPECT_EQ(battle.map->economy.leaks, 2);
+    EXPECT_NE(battle.map->geometry.Find(0, 0), nullptr);
+}
+
+std::string CacheBytes(const std::vector<int32_t>& ints)
+{
+    std::string bytes(ints.size() * 4, '\0');
+    std::memcpy(bytes.data(), ints.data(), bytes.size());
+    return bytes;
+}
+
+int32_t Bits(float value)
+{
+    int32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+TEST(PathCacheTest, ReadsRecordsAndRejectsDamagedFiles)
+{
+    // One record: link 0, one pair, one lane at offset 20 with two samples.
+    const std::vector<int32_t> good = {1, 0, 1, 5, Bits(1.5f), 1, 20, 2,
+                                       Bits(0.0f), Bits(0.0f), Bits(1.0f), Bits(3.0f), Bits(4.0f),
+                                       Bits(7.0f), Bits(0.0f), Bits(1.0f), Bits(5.0f), Bits(6.0f)};
+    const std::string bytes = CacheBytes(good);
+    TDPathGeometry geometry;
+    ASSERT_TRUE(geometry.ReadCache(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 1));
+    const TDPolyline* lane = geometry.Find(0, 20);
+    ASSERT_NE(lane, nullptr);
+    ASSERT_EQ(lane->size(), 2u);
+    EXPECT_EQ((*lane)[0].ny, 1.0f);
+    EXPECT_EQ((*lane)[0].x, 3.0f);
+    EXPECT_EQ((*lane)[1].extra, 7.0f);
+    EXPECT_EQ(geometry.Records()[0].pairs[0].second, 1.5f);
+
+    struct Bad { const char* why; std::string bytes; size_t links; };
+    std::vector<int32_t> hugeCount = good;
+    hugeCount[7] = 0x7fffffff;
+    std::vector<int32_t> notFinite = good;
+    notFinite[11] = Bits(std::numeric_limits<float>::infinity());
+    const Bad bad[] = {{"truncated", bytes.substr(0, bytes.size() - 1), 1},
+                       {"trailing bytes", bytes + "x", 1},
+                       {"link outside the level", bytes, 0},
+                       {"sample count beyond the file", CacheBytes(hugeCount), 1},
+                       {"infinite value", CacheBytes(notFinite), 1},
+                       {"empty", "", 1}};
+    for (const Bad& b : bad) {
+        EXPECT_FALSE(geometry.ReadCache(reinterpret_cast<const uint8_t*>(b.bytes.data()), b.bytes.size(), b.links))
+            << b.why;
+        EXPECT_TRUE(geometry.Records().empty()) << b.why;
+    }
+}
+
+} // namespace

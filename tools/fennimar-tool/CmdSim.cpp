@@ -1,0 +1,84 @@
+#include "ToolCommand.h"
+
+#include "TD/Battle/TDSimulation.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool ReadText(const std::string& path, std::string& out)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream text;
+    text << file.rdbuf();
+    out = text.str();
+    return true;
+}
+
+bool ParseNumber(const std::string& text, double& out)
+{
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
+}
+
+int RunSim(const std::vector<std::string>& args)
+{
+    if (args.empty()) {
+        std::fprintf(stderr, "sim: missing data root\n");
+        return 2;
+    }
+    TDSimOptions options;
+    options.dataRoot = args[0];
+    std::string commandsPath, tracePath;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (i + 1 >= args.size()) {
+            std::fprintf(stderr, "sim: %s needs a value\n", flag.c_str());
+            return 2;
+        }
+        const std::string& value = args[++i];
+        double number = 0.0;
+        const bool numeric = ParseNumber(value, number);
+        if (flag == "--episode" && numeric) options.episode = static_cast<int>(number);
+        else if (flag == "--level" && numeric) options.level = static_cast<int>(number);
+        else if (flag == "--mode" && numeric && number >= 0 && number <= 3) options.mode = static_cast<int>(number);
+        else if (flag == "--dt" && numeric && number > 0 && number <= 1) options.dt = static_cast<float>(number);
+        else if (flag == "--max-time" && numeric && number > 0) options.maxTime = static_cast<float>(number);
+        else if (flag == "--commands") commandsPath = value;
+        else if (flag == "--trace") tracePath = value;
+        else {
+            std::fprintf(stderr, "sim: bad option %s %s\n", flag.c_str(), value.c_str());
+            return 2;
+        }
+    }
+    if (!commandsPath.empty() && !ReadText(commandsPath, options.commands)) {
+        std::fprintf(stderr, "sim: cannot read the command file %s\n", commandsPath.c_str());
+        return 2;
+    }
+    options.trace = !tracePath.empty();
+
+    const TDSimResult result = RunSimulation(options);
+    std::fputs(FormatSimSummary(result).c_str(), stdout);
+    if (options.trace) {
+        std::ofstream trace(tracePath, std::ios::binary | std::ios::trunc);
+        trace << result.trace;
+        if (!trace) {
+            std::fprintf(stderr, "sim: cannot write the trace %s\n", tracePath.c_str());
+            return 2;
+        }
+    }
+    if (!result.loaded) return 1;
+    return result.errors.empty() ? 0 : 3;
+}
+
+const ToolCommand kSim("sim",
+                       "<data root> --episode E --level L --mode M [--commands FILE] [--dt S] [--max-time S] "
+                       "[--trace FILE]  play a level headless",
+                       RunSim);
+
+} // namespace
