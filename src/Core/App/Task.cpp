@@ -94,6 +94,14 @@ bool Task::ShouldAutoFinish() const
 void Task::Finish()
 {
     for (size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->Finish();
+    // Children still pending are finished too: nothing else would finish
+    // them, and this task would wait for them for ever.
+    std::vector<Task*> pending;
+    {
+        OptionalLock guard(mLock.get());
+        pending = mPendingChildren;
+    }
+    for (Task* child : pending) child->Finish();
     mFinished = true;
     OnFinish();
 }

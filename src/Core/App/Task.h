@@ -34,7 +34,8 @@ public:
     // of this subtree and is returned.
     KVResultEnum Update(float dt);
 
-    // Asks the subtree to end: children first (depth first), then this task.
+    // Asks the subtree to end: children first (depth first, then the pending
+    // ones), then this task.
     void Finish();
 
     // Queues a task; it joins the children at the next update. Takes

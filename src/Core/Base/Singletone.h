@@ -47,29 +47,31 @@ public:
 
     static T& Instance()
     {
-        if (!sInstance) {
+        if (!sSelf) {
             T* created = sFactory ? sFactory() : new T();
-            (void)created; // the constructor below stored it in sInstance
+            (void)created; // the constructor below stored it in sSelf
         }
-        return *sInstance;
+        // The object is complete by now, so the downcast is valid (it is not
+        // while the base constructor runs).
+        return *static_cast<T*>(sSelf);
     }
 
-    static bool HasInstance() { return sInstance != nullptr; }
+    static bool HasInstance() { return sSelf != nullptr; }
     static void SetFactory(Factory factory) { sFactory = factory; }
 
 protected:
     Singletone()
     {
-        sInstance = static_cast<T*>(this);
+        sSelf = this;
         SetRegisteredType(std::type_index(typeid(T)));
     }
     ~Singletone() override
     {
-        if (sInstance == static_cast<T*>(this)) sInstance = nullptr;
+        if (sSelf == this) sSelf = nullptr;
     }
 
 private:
-    static inline T* sInstance = nullptr;
+    static inline Singletone* sSelf = nullptr;
     static inline Factory sFactory = nullptr;
 };
 

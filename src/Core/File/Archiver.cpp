@@ -2,6 +2,7 @@
 
 #include "Core/Base/FileStream.h"
 #include "Core/Base/FrameStream.h"
+#include "Core/Base/Log.h"
 #include "Core/File/Path.h"
 
 #include <algorithm>
@@ -85,6 +86,9 @@ Archiver::Archiver(std::u16string prefix, std::u16string packPath, FileContainer
     : FileContainer(1), mParent(parent), mPrefix(std::move(prefix)), mPackPath(std::move(packPath))
 {
     ReadDirectory();
+    // Lookups of the lost entries simply fail; the log says why.
+    if (!mDamage.empty())
+        KV_LOG(u"pack %s %s; %d entries are used\n") << mPackPath << mDamage << mEntries.size();
 }
 
 void Archiver::ReadDirectory()

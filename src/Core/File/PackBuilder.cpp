@@ -1,6 +1,7 @@
 #include "Core/File/PackBuilder.h"
 
 #include "Core/Base/FileStream.h"
+#include "Core/Base/Log.h"
 #include "Core/Base/StringConvert.h"
 #include "Core/File/Archiver.h"
 #include "Core/File/FileManager.h"
@@ -42,6 +43,7 @@ private:
 
 int32_t PackBuilder::Fail(const std::u16string& message)
 {
+    KV_LOG(u"pack build failed: %s\n") << message;
     if (mErrorSink) mErrorSink(message);
     return 1;
 }

@@ -100,4 +100,9 @@ bool UserDataFileContainerPosix::DoDirectoryExists(const std::u16string& path)
     return Manager().DirectoryExists(mRootPath + path);
 }
 
+std::vector<std::type_index> UserDataFileContainer::GetDependencies() const
+{
+    return {std::type_index(typeid(FileManager))};
+}
+
 } // namespace file

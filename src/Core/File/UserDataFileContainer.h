@@ -40,6 +40,9 @@ private:
 };
 
 class UserDataFileContainer : public UserDataFileContainerPosix, public base::Singletone<UserDataFileContainer> {
+public:
+    // Every operation forwards to the file manager, which must outlive it.
+    std::vector<std::type_index> GetDependencies() const override;
 };
 
 } // namespace file

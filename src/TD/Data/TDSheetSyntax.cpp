@@ -67,6 +67,16 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator)
     return fields;
 }
 
+std::vector<std::vector<std::string_view>> SplitRows(std::string_view text)
+{
+    std::vector<std::vector<std::string_view>> rows;
+    for (std::string_view line : SplitLines(TrimBlank(text))) {
+        line = TrimBlank(line);
+        if (!line.empty()) rows.push_back(SplitFields(line));
+    }
+    return rows;
+}
+
 std::vector<std::string> SplitNonEmpty(std::string_view text, char separator)
 {
     std::vector<std::string> pieces;
@@ -122,6 +132,14 @@ std::optional<bool> ParseFlag(std::string_view text)
 int32_t LeadingInt(std::string_view text)
 {
     return ParseInt(text).value_or(0);
+}
+
+int32_t TruncateToInt(float value)
+{
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0f) return INT32_MAX;
+    if (value <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(value);
 }
 
 uint32_t AccumulateHex(std::string_view text)

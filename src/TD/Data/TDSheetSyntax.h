@@ -20,6 +20,12 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 // kept (also a trailing one).
 std::vector<std::string_view> SplitFields(std::string_view line, char separator = ';');
 
+// The rows of a sheet without header or decimal commas (strings file, spells
+// sheet): the text trimmed, split into lines, every line trimmed and skipped
+// when empty, then split into trimmed fields. A "\r" line end stays in the
+// last field.
+std::vector<std::vector<std::string_view>> SplitRows(std::string_view text);
+
 // The pieces of `text` split at `separator`, trimmed, empty pieces dropped.
 std::vector<std::string> SplitNonEmpty(std::string_view text, char separator);
 
@@ -39,6 +45,10 @@ std::optional<bool> ParseFlag(std::string_view text);
 // The integer spelled by the leading decimal digits (optional sign first);
 // 0 when there are none. The reading of "atoi".
 int32_t LeadingInt(std::string_view text);
+
+// Truncates toward zero, saturating at the int range (NaN gives 0), so that
+// absurd data values never make an undefined conversion.
+int32_t TruncateToInt(float value);
 
 // Hexadecimal colour accumulation: every character shifts the value left by
 // four bits and adds its digit value (0 for a non-hex character).

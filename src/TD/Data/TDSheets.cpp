@@ -13,12 +13,13 @@ std::vector<std::string> TDSheets::BuildFromTexts(std::string_view units, std::s
     return warnings;
 }
 
-void TDSheets::LoadSheets(const TDSpriteResolver& resolver)
+std::vector<std::string> TDSheets::LoadSheets(const TDSpriteResolver& resolver)
 {
     const std::string units = file::ReadTextFile(u"td/units_sheet.csv");
     const std::string towers = file::ReadTextFile(u"td/towers_sheet.csv");
     const std::string ammo = file::ReadTextFile(u"td/ammo_sheet.csv");
     const std::string setup = file::ReadTextFile(u"td/setup_sheet.csv");
-    for (const std::string& warning : BuildFromTexts(units, towers, ammo, setup, resolver))
-        KV_LOG(u"sheet row not fully understood: %s\n") << warning;
+    std::vector<std::string> warnings = BuildFromTexts(units, towers, ammo, setup, resolver);
+    for (const std::string& warning : warnings) KV_LOG(u"sheets: %s\n") << warning;
+    return warnings;
 }

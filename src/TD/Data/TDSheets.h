@@ -12,8 +12,9 @@
 class TDSheets {
 public:
     // Reads the three entity sheets and the setup sheet through the file
-    // manager (packs apply) and replaces both tables.
-    void LoadSheets(const TDSpriteResolver& resolver = {});
+    // manager (packs apply) and replaces both tables. The messages about rows
+    // that could not be fully understood are logged and returned.
+    std::vector<std::string> LoadSheets(const TDSpriteResolver& resolver = {});
 
     // The same from texts already in memory; returns the messages about rows
     // that could not be fully understood (nothing is logged).

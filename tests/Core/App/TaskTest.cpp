@@ -90,6 +90,17 @@ TEST(TaskTest, FinishIsDepthFirstInListOrder)
     EXPECT_TRUE(a->IsFinished());
 }
 
+TEST(TaskTest, FinishReachesChildrenAddedInTheSameFrame)
+{
+    Events events;
+    ProbeTask root(events, "root", false);
+    root.AddChild(new ProbeTask(events, "late"));
+    root.Finish(); // before the child joined the tree
+    EXPECT_EQ(events, (Events{"late:finish", "root:finish"}));
+    root.Update(0.0f);
+    EXPECT_FALSE(root.HasChildren()); // the finished child left at once: nothing hangs
+}
+
 TEST(TaskTest, AnErrorSkipsTheRestOfThatFrameOnly)
 {
     Events events;

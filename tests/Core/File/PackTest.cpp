@@ -1,3 +1,4 @@
+#include "Core/Base/Log.h"
 #include "Core/Base/Stream.h"
 #include "Core/File/Archiver.h"
 #include "Core/File/FileInfo.h"
@@ -47,6 +48,11 @@ std::vector<std::string> Names(const Archiver& pack)
     for (const auto& [name, entry] : pack.GetEntries()) names.push_back(Narrow(name));
     return names;
 }
+
+struct LogCapture : base::LogOutput {
+    void Write(const std::u16string& text) override { this->text += text; }
+    std::u16string text;
+};
 
 class PackTest : public filetest::TempFolderTest {
 protected:
@@ -194,12 +200,17 @@ TEST_F(PackTest, DamagedPacksKeepWhatWasReadAndNeverReadOutsideTheFile)
         {"range past the end", withOk(3).Entry("far", 10, 1000).Entry("zz", 1, 0).Raw("OK").bytes, {"ok", "zz"}},
         {"range that wraps", withOk(2).Entry("wrap", 0x20, 0xFFFFFFF0).Raw("OK").bytes, {"ok"}},
     };
+    auto* log = new LogCapture;
+    base::MainLog::Instance().AddPlainOutput(log);
     for (const Case& c : cases) {
         Write("bad.dat", c.bytes);
+        log->text.clear();
         Archiver pack(u"td/", u"bad.dat", &FileManager::Instance());
         EXPECT_EQ(Names(pack), c.kept) << c.what;
         EXPECT_FALSE(pack.GetDamage().empty()) << c.what;
+        EXPECT_NE(log->text.find(u"pack bad.dat " + pack.GetDamage()), std::u16string::npos) << c.what;
     }
+    base::MainLog::Instance().CloseOutputs();
 
     // The entry kept before the damage still reads its bytes.
     Write("bad.dat", withOk(0xFFFF).Raw("OK").bytes);

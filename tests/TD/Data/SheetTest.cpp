@@ -51,6 +51,13 @@ TEST(SheetSyntaxTest, FieldsAreTrimmedAndEmptyFieldsKept)
     EXPECT_EQ(fields[2], "b");
     EXPECT_EQ(fields[3], "");
     EXPECT_EQ(tdsheet::SplitNonEmpty("dot//stun/", '/'), (std::vector<std::string>{"dot", "stun"}));
+
+    // Rows of a headerless sheet: blank lines skipped, the "\r" stays in the last field.
+    const auto rows = tdsheet::SplitRows("\n a ; 1 \r\n \t \n \r\n#;2\r\n");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][1], "1 \r");
+    EXPECT_EQ(rows[1][0], "\r"); // a line holding "\r" is not blank here
+    EXPECT_EQ(rows[2][0], "#");
 }
 
 TEST(SheetReaderTest, LinesCommasAndCarriageReturns)

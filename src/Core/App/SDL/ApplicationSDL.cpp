@@ -33,8 +33,10 @@ std::string AppDataFolder()
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return xdg;
     const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return std::string(home) + "/.local/share";
-    return {};
+    if (!home || home[0] == '\0') return {};
+    std::string folder(home);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder + (folder == "/" ? "" : "/") + ".local/share";
 }
 
 } // namespace

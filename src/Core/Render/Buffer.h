@@ -1,0 +1,55 @@
+#pragma once
+#include "Core/Base/NoCopy.h"
+#include "Core/Base/Result.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace render {
+
+class Render;
+struct VertexFormatRecord;
+
+// A device vertex or index buffer. Writers get a CPU pointer between Lock and
+// Unlock and fill it front to back; `cursor` counts the elements handed out
+// since the last lock. The renderer keeps every live buffer in a registry so
+// that device-dependent ones can be released and recreated.
+class Buffer : public base::NoCopy {
+public:
+    explicit Buffer(Render* render);
+    virtual ~Buffer();
+
+    // Whole buffer, discarding its contents; resets the cursor.
+    virtual KVResultEnum Lock();
+    virtual KVResultEnum Unlock();
+    virtual void OnResetDevice() {}
+    virtual void OnLostDevice() {}
+    virtual bool IsUnusable() const { return !mLocked || mStaging.empty(); }
+    // `format` is null for an index buffer, whose element size is `stride` (2 or 4).
+    virtual KVResultEnum Create(const VertexFormatRecord* format, uint32_t stride, uint32_t count, bool dynamic);
+
+    uint32_t Capacity() const { return mCapacity; }
+    uint32_t Stride() const { return mStride; }
+    uint32_t Cursor() const { return mCursor; }
+    bool IsLocked() const { return mLocked; }
+    bool IsDynamic() const { return mDynamic; }
+    const VertexFormatRecord* Format() const { return mFormat; }
+    uint8_t* Mapped() const { return mLocked ? const_cast<uint8_t*>(mStaging.data()) : nullptr; }
+    // Bytes written since the last lock stay readable here (the null back end and tests use it).
+    const uint8_t* Data() const { return mStaging.data(); }
+
+    // Hands out `count` elements at the cursor; false when they do not fit.
+    bool Take(uint32_t count, void** out, uint32_t* first);
+
+protected:
+    Render* mRender;
+    const VertexFormatRecord* mFormat = nullptr;
+    uint32_t mCapacity = 0;
+    uint32_t mStride = 0;
+    uint32_t mCursor = 0;
+    bool mLocked = false;
+    bool mDynamic = false;
+    std::vector<uint8_t> mStaging; // CPU copy that Lock hands out; back ends upload it on Unlock
+};
+
+} // namespace render

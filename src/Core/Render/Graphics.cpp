@@ -1,0 +1,369 @@
+#include "Core/Render/Graphics.h"
+
+#include "Core/Render/Buffer.h"
+#include "Core/Render/BufferDoubleCache.h"
+#include "Core/Render/Render.h"
+#include "Core/Render/Shader.h"
+#include "Core/Render/Texture.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace render {
+
+Graphics::Graphics(Render* render)
+    : mRender(render), mGeomShader(render->GetGeomShader()), mTexturedShader(render->GetTexturedMultShader())
+{
+    mState.scaleX = render->ViewScaleX();
+    mState.scaleY = render->ViewScaleY();
+    mState.offsetX = render->ViewOffsetX();
+    mState.offsetY = render->ViewOffsetY();
+    mState.blendMode = BlendAlpha;
+}
+
+Graphics::Graphics(Render* render, Texture* target) : Graphics(render)
+{
+    mState.target = target;
+    if (target) {
+        mState.scaleX = target->ViewScaleX();
+        mState.scaleY = target->ViewScaleY();
+        mState.offsetX = target->ViewOffsetX();
+        mState.offsetY = target->ViewOffsetY();
+    }
+    if (!render->IsInFrame() && render->BeginFrame() == KV_OK) mExecuteOnFinish = true;
+}
+
+Graphics::~Graphics() { Finish(); }
+
+KVResultEnum Graphics::Finish()
+{
+    if (!mExecuteOnFinish) return KV_OK;
+    mExecuteOnFinish = false;
+    KV_RETURN_IF_FAILED(mRender->EndFrame());
+    return mRender->Execute();
+}
+
+void Graphics::SetColour(float r, float g, float b, float a)
+{
+    mColour[0] = r;
+    mColour[1] = g;
+    mColour[2] = b;
+    mColour[3] = a;
+}
+
+void Graphics::SetShaderMode(int mode)
+{
+    if (mode == ShaderTexturedMult)
+        mTexturedShader = mRender->GetTexturedMultShader();
+    else if (mode == ShaderTexturedTint)
+        mTexturedShader = mRender->GetTexturedTintShader();
+    else
+        return;
+    mShaderMode = mode;
+}
+
+void Graphics::SetCustomShader(ShaderTextured* shader)
+{
+    if (!shader) {
+        SetShaderMode(ShaderTexturedMult);
+        return;
+    }
+    mShaderMode = ShaderCustom;
+    mTexturedShader = shader;
+}
+
+void Graphics::SetBlendMode(int32_t mode)
+{
+    if (mode < BlendOpaque || mode > BlendAdditive) return;
+    mState.blendMode = mode;
+    mStateDirty = true;
+}
+
+void Graphics::SetClipRect(float x, float y, float width, float height)
+{
+    mState.scissorEnabled = 1;
+    mState.scissorRect[0] = x;
+    mState.scissorRect[1] = y;
+    mState.scissorRect[2] = width;
+    mState.scissorRect[3] = height;
+    mStateDirty = true;
+}
+
+void Graphics::ClearClipRect()
+{
+    mState.scissorEnabled = 0;
+    mStateDirty = true;
+}
+
+KVResultEnum Graphics::Clear(uint32_t flags, const float colour[4], float depth, uint32_t stencil)
+{
+    mRender->SetViewTransform(mState);
+    return mRender->RecordClear(flags, colour, depth, stencil);
+}
+
+uint32_t Graphics::PackedColour() const { return PackColour(mColour[0], mColour[1], mColour[2], mColour[3]); }
+
+uint32_t Graphics::PackedTint() const
+{
+    const uint32_t t = static_cast<uint32_t>(static_cast<int>(mTint * 255.0f)) & 0xFF;
+    return (t << 8) | (255 - t);
+}
+
+const math::Matrix4* Graphics::Projection() const
+{
+    return mState.target ? &mState.target->Projection() : &mRender->GetProjection();
+}
+
+void Graphics::HandOverState(Shader* shader, Buffer* vertexBuffer, Buffer* indexBuffer)
+{
+    mState.shader = shader;
+    mState.vertexBuffer = vertexBuffer;
+    mState.indexBuffer = indexBuffer;
+    // Compared as a whole every time: another context may have changed the
+    // renderer's pending state since this one last drew.
+    mRender->SetPendingState(mState, false);
+    mStateDirty = false;
+    if (shader) shader->SetProjection(Projection());
+}
+
+KVResultEnum Graphics::ApplyWorldTransform(void* vertices, const VertexFormatRecord& format, uint32_t count) const
+{
+    return mWorldTransform ? mWorldTransform->TransformVertices(vertices, format, count) : KV_OK;
+}
+
+void Graphics::PixelCentreAdjust(void* vertices, const VertexFormatRecord& format, uint32_t count)
+{
+    uint8_t* p = static_cast<uint8_t*>(vertices) + format.position->offset;
+    const bool hasZ = format.position->size >= 12;
+    for (uint32_t i = 0; i < count; ++i, p += format.stride) {
+        float* pos = reinterpret_cast<float*>(p);
+        pos[0] -= 0.5f;
+        pos[1] -= 0.5f;
+        if (hasZ) pos[2] = 0.0f;
+    }
+}
+
+KVResultEnum Graphics::AllocateQuads(uint32_t wanted, QuadBatch& out)
+{
+    out = QuadBatch();
+    const uint32_t count = std::min(wanted, kMaxQuadsPerBatch);
+    if (count == 0) return KV_FAIL;
+    BufferDoubleCache* vertexCache = mRender->GetVertexCache(SVertex2D::Format().index);
+    BufferDoubleCache* indexCache = mRender->GetIndexCache16();
+    if (!vertexCache || !indexCache) return KV_FAIL;
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    KV_RETURN_IF_FAILED(vertexCache->Allocate(count * 4, &vertices, &out.firstVertex, &out.vertexBuffer));
+    KV_RETURN_IF_FAILED(indexCache->Allocate(count * 6, &indices, &out.firstIndex, &out.indexBuffer));
+    out.vertices = static_cast<SVertex2D*>(vertices);
+    out.count = count;
+    uint16_t* index = static_cast<uint16_t*>(indices);
+    for (uint32_t q = 0; q < count; ++q) {
+        const uint16_t v = static_cast<uint16_t>(out.firstVertex + q * 4);
+        const uint16_t quad[6] = {v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2),
+                                  v, static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3)};
+        std::copy(quad, quad + 6, index + q * 6);
+    }
+    return KV_OK;
+}
+
+KVResultEnum Graphics::SubmitQuads(const QuadBatch& batch, Texture* texture)
+{
+    if (batch.count == 0) return KV_OK;
+    PixelCentreAdjust(batch.vertices, SVertex2D::Format(), batch.count * 4);
+    HandOverState(mTexturedShader, batch.vertexBuffer, batch.indexBuffer);
+    if (mTexturedShader) mTexturedShader->SetTexture(texture);
+    return mRender->AddIndexedDraw(PrimitiveTriangleList, batch.firstIndex, batch.count * 2, batch.firstVertex,
+                                   batch.count * 4);
+}
+
+namespace {
+
+DrawImageParam MakeImageParam(Graphics* context, const Image& image)
+{
+    DrawImageParam p;
+    p.context = context;
+    p.image = image;
+    p.src[2] = static_cast<float>(image.Width());
+    p.src[3] = static_cast<float>(image.Height());
+    return p;
+}
+
+} // namespace
+
+DrawUntransformedParam<DrawImageParam> Graphics::DrawImage(const Image& image)
+{
+    return DrawUntransformedParam<DrawImageParam>(MakeImageParam(this, image));
+}
+
+DrawTransform2DParam<DrawImageParam> Graphics::DrawImageInRect(const Image& image, float x, float y, float width,
+                                                               float height)
+{
+    AffineTransform2D t;
+    if (image.Width() > 0 && image.Height() > 0) t.Scale(width / image.Width(), height / image.Height());
+    t.Translate(x, y);
+    return DrawTransform2DParam<DrawImageParam>(MakeImageParam(this, image), t);
+}
+
+DrawTransform2DParam<DrawImageParam> Graphics::DrawImagePart(const Image& image, const float src[4], float x, float y,
+                                                             float width, float height)
+{
+    DrawImageParam p = MakeImageParam(this, image);
+    std::copy(src, src + 4, p.src);
+    AffineTransform2D t;
+    if (src[2] != 0 && src[3] != 0) t.Scale(width / src[2], height / src[3]);
+    t.Translate(x, y);
+    return DrawTransform2DParam<DrawImageParam>(std::move(p), t);
+}
+
+DrawUntransformedParam<DrawCustomParam> Graphics::DrawLine(float x0, float y0, float x1, float y1)
+{
+    DrawCustomParam p;
+    p.context = this;
+    p.shader = mGeomShader;
+    p.primitiveType = PrimitiveLineList;
+    p.format = &SVertexGeom::Format();
+    BufferDoubleCache* cache = mRender->GetVertexCache(p.format->index);
+    if (cache && cache->Allocate(2, &p.vertices, &p.firstVertex, &p.vertexBuffer) == KV_OK) {
+        const uint32_t colour = PackedColour();
+        SVertexGeom* v = static_cast<SVertexGeom*>(p.vertices);
+        v[0] = {x0, y0, 0, colour};
+        v[1] = {x1, y1, 0, colour};
+        p.vertexCount = 2;
+    }
+    return DrawUntransformedParam<DrawCustomParam>(p);
+}
+
+DrawUntransformedParam<DrawCustomParam> Graphics::FillRect(float x, float y, float width, float height)
+{
+    DrawCustomParam p;
+    p.context = this;
+    p.shader = mGeomShader;
+    p.primitiveType = PrimitiveTriangleList;
+    p.format = &SVertexGeom::Format();
+    BufferDoubleCache* cache = mRender->GetVertexCache(p.format->index);
+    void* indices = nullptr;
+    if (cache && cache->Allocate(4, &p.vertices, &p.firstVertex, &p.vertexBuffer) == KV_OK &&
+        mRender->GetIndexCache16()->Allocate(6, &indices, &p.firstIndex, &p.indexBuffer) == KV_OK) {
+        const uint32_t colour = PackedColour();
+        SVertexGeom* v = static_cast<SVertexGeom*>(p.vertices);
+        v[0] = {x, y, 0, colour};
+        v[1] = {x + width, y, 0, colour};
+        v[2] = {x + width, y + height, 0, colour};
+        v[3] = {x, y + height, 0, colour};
+        const uint16_t f = static_cast<uint16_t>(p.firstVertex);
+        const uint16_t quad[6] = {f, static_cast<uint16_t>(f + 1), static_cast<uint16_t>(f + 2),
+                                  static_cast<uint16_t>(f + 2), static_cast<uint16_t>(f + 3), f};
+        std::copy(quad, quad + 6, static_cast<uint16_t*>(indices));
+        p.vertexCount = 4;
+        p.indexCount = 6;
+    }
+    return DrawUntransformedParam<DrawCustomParam>(p);
+}
+
+DrawUntransformedParam<DrawTextParam> Graphics::DrawText(const std::u16string& text)
+{
+    DrawTextParam p;
+    p.context = this;
+    p.text = &text;
+    p.font = mFont;
+    return DrawUntransformedParam<DrawTextParam>(p);
+}
+
+DrawUntransformedParam<DrawTextParam> Graphics::DrawText(const std::u16string& text, float wrapWidth, float indent,
+                                                         uint32_t align, bool justifyLetters)
+{
+    DrawTextParam p;
+    p.context = this;
+    p.text = &text;
+    p.font = mFont;
+    p.options.wrapWidth = wrapWidth;
+    p.options.indent = indent;
+    p.options.align = align;
+    p.options.justifyLetters = justifyLetters ? 1 : 0;
+    return DrawUntransformedParam<DrawTextParam>(p);
+}
+
+DrawUntransformedParam<DrawParticlesParam> Graphics::DrawParticles(ParticleDrawable* system)
+{
+    DrawParticlesParam p;
+    p.context = this;
+    p.system = system;
+    return DrawUntransformedParam<DrawParticlesParam>(p);
+}
+
+KVResultEnum TranslateVertices(void* vertices, const VertexFormatRecord& format, uint32_t count, float dx, float dy)
+{
+    if (!format.position) return KV_FAIL;
+    uint8_t* p = static_cast<uint8_t*>(vertices) + format.position->offset;
+    for (uint32_t i = 0; i < count; ++i, p += format.stride) {
+        float* pos = reinterpret_cast<float*>(p);
+        pos[0] += dx;
+        pos[1] += dy;
+    }
+    return KV_OK;
+}
+
+KVResultEnum DrawImageParam::Commit(const DrawParam& owner)
+{
+    if (!context || !image.IsValid()) return KV_FAIL;
+    Texture* texture = image.GetTexture();
+    QuadBatch batch;
+    KV_RETURN_IF_FAILED(context->AllocateQuads(1, batch));
+    const float width = src[2], height = src[3];
+    const float x0 = alignX == 1 ? -width : alignX == 2 ? -width / 2 : 0.0f;
+    const float y0 = alignY == 1 ? -height : alignY == 2 ? -height / 2 : 0.0f;
+    // Texture coordinates relative to the image (which covers its whole texture,
+    // or its atlas region after AdjustTexCoords).
+    const float iw = static_cast<float>(std::max(image.Width(), 1));
+    const float ih = static_cast<float>(std::max(image.Height(), 1));
+    float u0 = src[0] / iw, u1 = (src[0] + width) / iw;
+    float v0 = src[1] / ih, v1 = (src[1] + height) / ih;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const uint32_t diffuse = context->PackedColour();
+    const uint32_t specular = context->PackedTint();
+    SVertex2D* v = batch.vertices;
+    v[0] = {x0, y0, 0, 1, diffuse, specular, u0, v0};
+    v[1] = {x0 + width, y0, 0, 1, diffuse, specular, u1, v0};
+    v[2] = {x0 + width, y0 + height, 0, 1, diffuse, specular, u1, v1};
+    v[3] = {x0, y0 + height, 0, 1, diffuse, specular, u0, v1};
+    const VertexFormatRecord& format = SVertex2D::Format();
+    KV_RETURN_IF_FAILED(image.AdjustTexCoords(v, 4, format));
+    KV_RETURN_IF_FAILED(owner.TransformVertices(v, format, 4));
+    KV_RETURN_IF_FAILED(context->ApplyWorldTransform(v, format, 4));
+    return context->SubmitQuads(batch, texture);
+}
+
+KVResultEnum DrawCustomParam::Commit(const DrawParam& owner)
+{
+    if (!context || !format || !vertices || vertexCount == 0) return KV_FAIL;
+    KV_RETURN_IF_FAILED(owner.TransformVertices(vertices, *format, vertexCount));
+    KV_RETURN_IF_FAILED(context->ApplyWorldTransform(vertices, *format, vertexCount));
+    Graphics::PixelCentreAdjust(vertices, *format, vertexCount);
+    const uint32_t n = indexBuffer ? indexCount : vertexCount;
+    if (primitiveCount == 0) {
+        switch (primitiveType) {
+        case PrimitiveLineList: primitiveCount = n / 2; break;
+        case PrimitiveLineStrip: primitiveCount = n > 0 ? n - 1 : 0; break;
+        case PrimitiveTriangleList: primitiveCount = n / 3; break;
+        case PrimitiveTriangleStrip:
+        case PrimitiveTriangleFan: primitiveCount = n > 1 ? n - 2 : 0; break;
+        default: primitiveCount = n; break;
+        }
+    }
+    if (primitiveCount == 0) return KV_FAIL;
+    context->HandOverState(shader, vertexBuffer, indexBuffer);
+    Render* render = context->GetRender();
+    if (indexBuffer)
+        return render->AddIndexedDraw(primitiveType, firstIndex, primitiveCount, firstVertex, vertexCount);
+    return render->AddDraw(primitiveType, firstVertex, primitiveCount);
+}
+
+KVResultEnum DrawParticlesParam::Commit(const DrawParam& owner)
+{
+    if (!context || !system) return KV_FAIL;
+    return system->DrawParticles(*context, owner);
+}
+
+} // namespace render

@@ -1,0 +1,50 @@
+#pragma once
+#include "Core/Base/Result.h"
+#include "Core/Resource/ResourceTexture.h"
+
+#include <cstdint>
+
+namespace resource {
+class ResourceTexture;
+}
+
+namespace render {
+
+class Texture;
+struct VertexFormatRecord;
+
+// The drawable handle of a texture: its size in layout pixels and, for an
+// atlased entry, its region of the atlas page. Keeps the resource alive.
+class Image {
+public:
+    Image() = default;
+    explicit Image(const resource::ResourceHandle<resource::ResourceTexture>& resource);
+    // A device texture without a resource (render targets, dynamic textures).
+    static Image FromTexture(Texture* texture);
+
+    bool IsValid() const { return mTexture != nullptr; }
+    explicit operator bool() const { return IsValid(); }
+    Texture* GetTexture() const { return mTexture; }
+    resource::ResourceTexture* GetResource() const { return mResource.Get(); }
+    int32_t Width() const { return mWidth; }
+    int32_t Height() const { return mHeight; }
+    int32_t AtlasX() const { return mAtlasX; }
+    int32_t AtlasY() const { return mAtlasY; }
+
+    // x, y in image pixels.
+    bool HitTestPixel(float x, float y) const;
+    // Maps the image's own texture coordinates into its atlas region.
+    KVResultEnum AdjustTexCoords(void* vertices, uint32_t count, const VertexFormatRecord& format) const;
+
+private:
+    resource::ResourceHandle<resource::ResourceTexture> mResource;
+    Texture* mTexture = nullptr;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    int32_t mAtlasX = 0;
+    int32_t mAtlasY = 0;
+    float mTexelScaleX = 1.0f;
+    float mTexelScaleY = 1.0f;
+};
+
+} // namespace render

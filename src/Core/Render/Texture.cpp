@@ -1,0 +1,102 @@
+#include "Core/Render/Texture.h"
+
+#include "Core/Render/ImageData.h"
+#include "Core/Render/Render.h"
+
+namespace render {
+
+void HitMask::Resize(uint32_t width, uint32_t height)
+{
+    mWidth = width;
+    mHeight = height;
+    mBits.assign((static_cast<size_t>(width) * height + 7) / 8, 0);
+}
+
+void HitMask::Set(uint32_t x, uint32_t y)
+{
+    if (x >= mWidth || y >= mHeight) return;
+    const size_t bit = static_cast<size_t>(y) * mWidth + x;
+    mBits[bit >> 3] |= static_cast<uint8_t>(1u << (bit & 7));
+}
+
+bool HitMask::Test(uint32_t x, uint32_t y) const
+{
+    if (x >= mWidth || y >= mHeight || mBits.empty()) return false;
+    const size_t bit = static_cast<size_t>(y) * mWidth + x;
+    return (mBits[bit >> 3] >> (bit & 7)) & 1;
+}
+
+Texture::Texture(Render* render) : mRender(render)
+{
+    if (mRender) mRender->RegisterTexture(this);
+}
+
+Texture::~Texture()
+{
+    if (mRender) mRender->UnregisterTexture(this);
+}
+
+KVResultEnum Texture::CreateFromImage(ImageData& image)
+{
+    if (!image.IsValid() || image.Width() == 0 || image.Height() == 0 || image.Width() > kMaxSide ||
+        image.Height() > kMaxSide)
+        return KV_FAIL;
+    mWidth = image.Width();
+    mHeight = image.Height();
+    std::vector<uint32_t> pixels(static_cast<size_t>(mWidth) * mHeight);
+    mHitMask.Resize(mWidth, mHeight);
+    KV_RETURN_IF_FAILED(image.CopyTo(pixels.data(), mWidth * 4, mHitMask));
+    return Upload(pixels.data());
+}
+
+KVResultEnum Texture::CreateRenderTarget(uint32_t width, uint32_t height)
+{
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return KV_FAIL;
+    mWidth = width;
+    mHeight = height;
+    mIsRenderTarget = 1;
+    if (mRender) mRender->MakeProjection(static_cast<float>(width), static_cast<float>(height), mProjection);
+    return CreateTargetStorage();
+}
+
+KVResultEnum Texture::CreateDynamic(uint32_t width, uint32_t height)
+{
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return KV_FAIL;
+    mWidth = width;
+    mHeight = height;
+    mIsDynamic = 1;
+    return CreateDynamicStorage();
+}
+
+bool Texture::HitTestPixel(int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0) return false;
+    return mHitMask.Test(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+}
+
+KVResultEnum Texture::Lock(uint32_t** pixels, uint32_t* pitch)
+{
+    if (!mIsDynamic) return KV_FAIL;
+    mLockPixels.assign(static_cast<size_t>(mWidth) * mHeight, 0);
+    *pixels = mLockPixels.data();
+    *pitch = mWidth * 4;
+    return KV_OK;
+}
+
+KVResultEnum Texture::Unlock()
+{
+    if (!mIsDynamic || mLockPixels.empty()) return KV_FAIL;
+    const KVResultEnum result = Upload(mLockPixels.data());
+    mLockPixels.clear();
+    return result;
+}
+
+void Texture::SetView(float scaleX, float scaleY, float offsetX, float offsetY)
+{
+    mViewScale[0] = scaleX;
+    mViewScale[1] = scaleY;
+    mViewOffset[0] = offsetX;
+    mViewOffset[1] = offsetY;
+}
+
+} // namespace render

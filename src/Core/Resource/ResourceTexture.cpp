@@ -1,0 +1,102 @@
+#include "Core/Resource/ResourceTexture.h"
+
+#include "Core/Base/Log.h"
+#include "Core/Base/Stream.h"
+#include "Core/File/FileInfo.h"
+#include "Core/File/FileManager.h"
+#include "Core/Render/ImageData.h"
+#include "Core/Render/ImageLoader.h"
+#include "Core/Render/Render.h"
+#include "Core/Render/Texture.h"
+#include "Core/Resource/ResourceManager.h"
+
+namespace resource {
+
+const char16_t* const ResourceTexture::kImageExtensions[6] = {u"", u".dds", u".jpg", u".gif", u".png", u".tga"};
+
+ResourceTexture::ResourceTexture() = default;
+ResourceTexture::~ResourceTexture() = default;
+
+void ResourceTexture::BindContainer(file::ImageContainer* container, const std::u16string& entryName)
+{
+    mContainer = container;
+    mEntryName = entryName;
+}
+
+render::Texture* ResourceTexture::GetDeviceTexture() const
+{
+    const ResourceTexture* r = this;
+    // Atlas chains are short; the bound guards against a cycle in broken data.
+    for (int depth = 0; depth < 16 && r; ++depth) {
+        if (r->mTexture) return r->mTexture.get();
+        r = r->mAtlas.Get();
+    }
+    return nullptr;
+}
+
+namespace {
+
+std::u16string LowerExtension(const std::u16string& path)
+{
+    const size_t slash = path.find_last_of(u"/\\");
+    const size_t dot = path.rfind(u'.');
+    if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return {};
+    std::u16string ext = path.substr(dot);
+    for (char16_t& c : ext)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    return ext;
+}
+
+} // namespace
+
+KVResultEnum ResourceTexture::LoadPixels(base::Stream& stream, const std::u16string& extension, bool infoFromLayout)
+{
+    std::unique_ptr<render::ImageData> data = render::ImageLoader::Instance().Load(stream, extension, this);
+    if (!data || !data->IsValid()) return KV_FAIL;
+    if (!infoFromLayout) {
+        rect[2] = static_cast<float>(data->Width());
+        rect[3] = static_cast<float>(data->Height());
+    }
+    std::unique_ptr<render::Texture> texture;
+    KV_RETURN_IF_FAILED(mRender->CreateTexture(texture));
+    KV_RETURN_IF_FAILED(texture->CreateFromImage(*data));
+    mTexture = std::move(texture);
+    return KV_OK;
+}
+
+KVResultEnum ResourceTexture::DoLoad()
+{
+    if (!mRender) return KV_FAIL;
+    if (mContainer) return LoadFromContainer();
+    int index = 0;
+    std::unique_ptr<file::FileInfo> info(
+        file::FileManager::Instance().GetFileInfo(GetName(), kImageExtensions, 6, &index));
+    if (!info) return KV_FAIL;
+    std::unique_ptr<base::Stream> stream(info->Open());
+    if (!stream) return KV_FAIL;
+    const std::u16string extension =
+        index > 0 && index < 6 ? std::u16string(kImageExtensions[index]) : LowerExtension(GetName());
+    name = GetName();
+    return LoadPixels(*stream, extension, false);
+}
+
+std::u16string ResourceTexture::ContainerRootPath(file::ImageContainer* container)
+{
+    return {};
+}
+
+KVResultEnum ResourceTexture::LoadFromContainer()
+{
+    // Layout containers are not wired in yet: only loose files load.
+    KV_LOG_BLOCK(u"Texture '%s': loading from a layout container is not available\n") << GetName();
+    return KV_FAIL;
+}
+
+KVResultEnum ResourceTexture::DoUnload()
+{
+    mTexture.reset();
+    mAtlas.Reset();
+    return KV_OK;
+}
+
+} // namespace resource

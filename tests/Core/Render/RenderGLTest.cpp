@@ -1,0 +1,218 @@
+#include "Core/Render/GL/RenderGL.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/ImageData.h"
+#include "TestSupport.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using render::Graphics;
+using render::Image;
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 72;
+
+// Headless frames on a hidden window (SDL's offscreen driver, software GL).
+class RenderGLTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        render::RenderGL::SetWindowAttributes();
+        window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        gl = std::make_unique<render::RenderGL>();
+        ASSERT_EQ(gl->InitRender(window, test::Params(kWidth, kHeight)), KV_OK);
+    }
+    void TearDown() override
+    {
+        textures.clear();
+        gl.reset();
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    Image MakeImage(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb)
+    {
+        std::unique_ptr<render::Texture> t;
+        gl->CreateTexture(t);
+        test::BytesStream s(test::MakeDds(w, h, nullptr, argb));
+        render::ImageDataDDS data;
+        EXPECT_EQ(data.Load(s, u".dds"), KV_OK);
+        EXPECT_EQ(t->CreateFromImage(data), KV_OK);
+        textures.push_back(std::move(t));
+        return Image::FromTexture(textures.back().get());
+    }
+
+    // Records a frame cleared to `clear` (ARGB), executes it without presenting.
+    void Frame(uint32_t clear, const std::function<void(Graphics&)>& draw)
+    {
+        ASSERT_EQ(gl->BeginFrame(), KV_OK);
+        {
+            Graphics g(gl.get());
+            const float c[4] = {((clear >> 16) & 0xFF) / 255.0f, ((clear >> 8) & 0xFF) / 255.0f, (clear & 0xFF) / 255.0f,
+                                (clear >> 24) / 255.0f};
+            g.Clear(render::ClearTarget, c);
+            draw(g);
+        }
+        ASSERT_EQ(gl->EndFrame(), KV_OK);
+        ASSERT_EQ(gl->Execute(), KV_OK);
+    }
+
+    // ARGB of the pixel at (x, y) of the back buffer.
+    uint32_t Pixel(int x, int y)
+    {
+        auto p = gl->ReadPixels(x, y, 1, 1);
+        return (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+
+    static bool Near(uint32_t a, uint32_t b, int tolerance = 1)
+    {
+        for (int s = 0; s < 24; s += 8)
+            if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > tolerance) return false;
+        return true;
+    }
+
+    SDL_Window* window = nullptr;
+    std::unique_ptr<render::RenderGL> gl;
+    std::vector<std::unique_ptr<render::Texture>> textures;
+};
+
+TEST_F(RenderGLTest, SpriteAtIntegerPositionIsPixelExact)
+{
+    std::vector<uint32_t> pixels(5 * 3);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | (uint32_t(i * 17) << 16) | (uint32_t(255 - i * 13) << 8) | uint32_t(i * 5 + 40);
+    const Image image = MakeImage(5, 3, pixels);
+    Frame(0xFF000000, [&](Graphics& g) {
+        g.SetBlendMode(render::BlendOpaque);
+        g.DrawImage(image).Translate(10, 20);
+    });
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(Pixel(10 + x, 20 + y) & 0xFFFFFF, pixels[y * 5 + x] & 0xFFFFFF) << x << "," << y;
+    EXPECT_EQ(Pixel(9, 20) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(15, 20) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(10, 19) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(10, 23) & 0xFFFFFF, 0u);
+}
+
+TEST_F(RenderGLTest, TintAndBlendModesGiveTheExpectedColours)
+{
+    const Image white = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
+    const Image blue = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFF0000FF));
+    const Image halfGreen = MakeImage(4, 4, std::vector<uint32_t>(16, 0x8000FF00));
+    Frame(0xFF333333, [&](Graphics& g) {
+        g.SetColour(0.5f, 1.0f, 0.25f, 1.0f); // multiply
+        g.DrawImage(white).Translate(0, 0);
+        g.SetShaderMode(Graphics::ShaderTexturedTint); // full tint: the colour replaces the texture
+        g.SetColour(1.0f, 0.0f, 0.0f, 1.0f);
+        g.SetTint(1.0f);
+        g.DrawImage(blue).Translate(10, 0);
+        g.SetTint(0.0f); // no tint: the texture
+        g.DrawImage(blue).Translate(20, 0);
+        g.SetShaderMode(Graphics::ShaderTexturedMult);
+        g.SetColour(1, 1, 1, 1);
+        g.DrawImage(halfGreen).Translate(30, 0); // alpha blend over 0x33
+        g.SetBlendMode(render::BlendAdditive);
+        g.SetColour(0.5f, 0.25f, 0.0f, 1.0f);
+        g.DrawImage(white).Translate(40, 0); // added to 0x33
+    });
+    EXPECT_TRUE(Near(Pixel(1, 1), 0xFF7FFF3Fu)) << std::hex << (Pixel(1, 1));
+    EXPECT_TRUE(Near(Pixel(11, 1) & 0xFFFFFF, 0xFF0000u)) << std::hex << (Pixel(11, 1) & 0xFFFFFF);
+    EXPECT_TRUE(Near(Pixel(21, 1) & 0xFFFFFF, 0x0000FFu)) << std::hex << (Pixel(21, 1) & 0xFFFFFF);
+    EXPECT_TRUE(Near(Pixel(31, 1) & 0xFFFFFF, 0x19991Au)) << std::hex << (Pixel(31, 1) & 0xFFFFFF); // 0x33 × 0.498 + 0xFF × 0.502 on green
+    EXPECT_TRUE(Near(Pixel(41, 1) & 0xFFFFFF, 0xB27233u)) << std::hex << (Pixel(41, 1) & 0xFFFFFF); // 0x33 + (0x7F, 0x3F, 0)
+}
+
+TEST_F(RenderGLTest, RenderTargetDrawnScaledAboutTheCentre)
+{
+    // A 32 × 24 target with a red top-left and a green bottom-right corner,
+    // drawn twice as large centred on the screen: the way an off-screen
+    // picture is fitted to a larger screen.
+    std::unique_ptr<render::Texture> target;
+    gl->CreateTexture(target);
+    ASSERT_EQ(target->CreateRenderTarget(32, 24), KV_OK);
+    const Image red = MakeImage(2, 2, std::vector<uint32_t>(4, 0xFFFF0000));
+    const Image green = MakeImage(2, 2, std::vector<uint32_t>(4, 0xFF00FF00));
+    {
+        Graphics rt(gl.get(), target.get()); // outside a frame: executes on finish
+        const float clear[4] = {0, 0, 1, 1};
+        rt.Clear(render::ClearTarget, clear);
+        rt.DrawImage(red);
+        rt.DrawImage(green).Translate(30, 22);
+    }
+    const Image picture = Image::FromTexture(target.get());
+    Frame(0xFF000000, [&](Graphics& g) {
+        g.SetBlendMode(render::BlendOpaque);
+        auto p = g.DrawImage(picture).Scale(2, 2);
+        p->alignX = 2;
+        p->alignY = 2;
+        p.Translate(kWidth / 2, kHeight / 2);
+    });
+    // Covers 16..80 × 12..60; texel centres of the corner blocks land on
+    // pixels 17 and 19 (linear filtering blends at block edges).
+    EXPECT_EQ(Pixel(16, 12) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(18, 14) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixel(40, 30) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(Pixel(79, 59) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(Pixel(77, 57) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(Pixel(15, 12) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(80, 60) & 0xFFFFFF, 0u);
+}
+
+TEST_F(RenderGLTest, ClipRectangleLimitsDrawing)
+{
+    const Image white = MakeImage(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFF));
+    Frame(0xFF000000, [&](Graphics& g) {
+        g.SetClipRect(2, 3, 4, 2);
+        g.DrawImage(white);
+        g.ClearClipRect();
+        g.DrawImage(white).Translate(20, 0);
+    });
+    EXPECT_EQ(Pixel(2, 3) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(Pixel(5, 4) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(Pixel(1, 3) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(2, 5) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(6, 4) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(27, 7) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(RenderGLTest, ShaderThatBecomesCurrentAgainDrawsWithItsOwnTexture)
+{
+    const Image red = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFF0000));
+    const Image green = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFF00FF00));
+    Frame(0xFF000000, [&](Graphics& g) {
+        g.DrawImage(red);
+        g.SetShaderMode(Graphics::ShaderTexturedTint);
+        g.DrawImage(green).Translate(10, 0);
+        g.SetShaderMode(Graphics::ShaderTexturedMult);
+        g.DrawImage(red).Translate(20, 0);
+    });
+    EXPECT_EQ(Pixel(21, 1) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(RenderGLTest, ModeSwitchRecreatesTargetsAndBuffers)
+{
+    std::unique_ptr<render::Texture> target;
+    gl->CreateTexture(target);
+    ASSERT_EQ(target->CreateRenderTarget(8, 8), KV_OK);
+    ASSERT_EQ(gl->PrepareSwitchScreenMode(), KV_OK);
+    ASSERT_EQ(gl->SwitchScreenMode(test::Params(kWidth, kHeight)), KV_OK);
+    const Image white = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
+    {
+        Graphics rt(gl.get(), target.get());
+        rt.DrawImage(white);
+    }
+    Frame(0xFF000000, [&](Graphics& g) {
+        g.SetBlendMode(render::BlendOpaque);
+        g.DrawImage(Image::FromTexture(target.get())).Translate(5, 5);
+    });
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, 0u); // recreated empty (transparent black)
+}
+
+} // namespace

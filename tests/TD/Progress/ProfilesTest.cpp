@@ -1,0 +1,296 @@
+#include "ProfileTestSupport.h"
+
+#include "TD/Data/TDUpgrades.h"
+#include "TD/Progress/Profiles.h"
+#include "TD/Progress/TDProfile.h"
+
+#include <tinyxml2.h>
+
+namespace {
+
+const char kPlaceholder[] = "Player01234567890123456789";
+
+class ProfilesTest : public ProfileFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProfileFolderTest::SetUp();
+        mStore = std::make_unique<file::Profiles>();
+        mStore->SetFolder(Folder());
+        mStore->SetSaveAtExit(false);
+    }
+    void TearDown() override
+    {
+        mStore.reset();
+        ProfileFolderTest::TearDown();
+    }
+    // A second store reading what the first one saved.
+    std::unique_ptr<file::Profiles> Reload() const
+    {
+        auto store = std::make_unique<file::Profiles>();
+        store->SetFolder(Folder());
+        store->SetSaveAtExit(false);
+        store->Load();
+        return store;
+    }
+
+    std::unique_ptr<file::Profiles> mStore;
+};
+
+TEST_F(ProfilesTest, FirstStartWritesTheExactFile)
+{
+    ASSERT_EQ(mStore->Load(), KV_OK);
+    EXPECT_FALSE(mStore->IsProfileCorrupt());
+    EXPECT_FALSE(std::filesystem::exists(FilePath())); // nothing is written before the first save
+    TDProfile profile(*mStore, nullptr);
+    EXPECT_EQ(profile.GetMode(), 0);
+    EXPECT_EQ(profile.GetGems(), 0);
+    ASSERT_TRUE(profile.Save());
+    EXPECT_EQ(ReadFile(FilePath()), std::string("<Profiles currentProfile=\"") + kPlaceholder + "\">\n"
+                                    "    <Profile name=\"" + kPlaceholder + "\" version=\"4\">\n"
+                                    "        <levels/>\n"
+                                    "        <towers/>\n"
+                                    "        <mode v=\"0\"/>\n"
+                                    "        <gems amount=\"0\"/>\n"
+                                    "    </Profile>\n"
+                                    "</Profiles>\n");
+    EXPECT_EQ(CountFiles(), 1u); // the temporary file was renamed, not left behind
+    EXPECT_TRUE(profile.GetProfileNames().empty());
+    EXPECT_EQ(profile.GetSelectedProfileName(), u"");
+}
+
+TEST_F(ProfilesTest, CreateRenameAndDeleteProfiles)
+{
+    mStore->Load();
+    std::vector<std::pair<int, int>> switches;
+    TDProfileHooks hooks;
+    hooks.profileSwitched = [&](int gems, int mode) { switches.emplace_back(gems, mode); };
+    TDProfile profile(*mStore, nullptr, hooks);
+
+    profile.CreateProfile(u"Anna");
+    EXPECT_EQ(mStore->GetProfileNames().size(), 2u);
+    EXPECT_EQ(profile.GetProfileNames(), std::vector<std::u16string>{u"Anna"});
+    EXPECT_EQ(profile.GetSelectedProfileName(), u"Anna");
+    EXPECT_EQ(Reload()->GetCurrentProfileName(), u"Anna");
+    ASSERT_EQ(switches.size(), 1u);
+
+    // Deleting the only named profile returns to the placeholder.
+    profile.DeleteSelectedProfile();
+    EXPECT_EQ(mStore->GetCurrentProfileName(), u"Player01234567890123456789");
+    EXPECT_EQ(profile.GetSelectedProfileName(), u"");
+    EXPECT_TRUE(profile.GetProfileNames().empty());
+
+    // With three named profiles, deleting one switches to the first named one.
+    profile.CreateProfile(u"A");
+    profile.SetGems(42);
+    profile.CreateProfile(u"B");
+    profile.CreateProfile(u"C");
+    profile.SwitchProfile(u"B");
+    profile.DeleteSelectedProfile();
+    EXPECT_EQ(profile.GetSelectedProfileName(), u"A");
+    EXPECT_EQ(profile.GetProfileNames(), (std::vector<std::u16string>{u"A", u"C"}));
+    EXPECT_EQ(switches.back(), std::make_pair(42, 0));
+
+    // A rename to a name another profile has is refused; the own name is fine.
+    EXPECT_FALSE(profile.RenameProfile(u"C"));
+    EXPECT_FALSE(profile.RenameProfile(u"Player01234567890123456789"));
+    EXPECT_EQ(profile.GetProfileNames(), (std::vector<std::u16string>{u"A", u"C"}));
+    EXPECT_TRUE(profile.RenameProfile(u"A"));
+    EXPECT_TRUE(profile.RenameProfile(u"Zoe"));
+    EXPECT_EQ(profile.GetProfileNames(), (std::vector<std::u16string>{u"Zoe", u"C"}));
+    const auto saved = Reload();
+    EXPECT_EQ(saved->GetCurrentProfileName(), u"Zoe");
+    EXPECT_EQ(saved->GetProfileNames().size(), 3u);
+
+    // A reset starts the profile afresh under its name.
+    profile.ResetCurrentProfile();
+    EXPECT_EQ(profile.GetSelectedProfileName(), u"Zoe");
+    EXPECT_EQ(profile.GetGems(), 0);
+    EXPECT_EQ(Reload()->GetProfileNames().size(), 3u);
+}
+
+TEST_F(ProfilesTest, LevelResultsKeepTheBestAndAddEveryPlaysGems)
+{
+    mStore->Load();
+    TDProfile profile(*mStore, nullptr);
+    profile.SetGems(5);
+    profile.StoreLevelResult(0, 1, 1, {/*kills*/ 100, /*combo*/ 3, /*healthBonus*/ 20, /*stars*/ 2, /*gems*/ 4});
+    profile.StoreLevelResult(0, 1, 1, {90, 7, 10, 1, 6});
+    const TDLevelResult result = profile.GetLevelResult(0, 1, 1);
+    EXPECT_EQ(result.stars, 2);
+    EXPECT_EQ(result.high, 120);
+    EXPECT_EQ(result.kills, 90);
+    EXPECT_EQ(result.combo, 7);
+    EXPECT_EQ(result.healthBonus, 10);
+    EXPECT_EQ(result.gems, 6);
+    EXPECT_EQ(profile.GetGems(), 15);
+    EXPECT_EQ(profile.GetLastEpisode(), 0);
+
+    profile.StoreLevelResult(0, 0, 0, {1, 0, 0, 3, 0});
+    profile.StoreLevelResult(0, 0, 3, {1, 0, 0, 1, 0});
+    profile.StoreLevelResult(2, 0, 2, {1, 0, 0, 3, 0});
+    EXPECT_EQ(profile.GetLastEpisode(), 2);
+    EXPECT_EQ(profile.GetTotalStars(-1), 9);
+    EXPECT_EQ(profile.GetTotalStars(0), 6);
+    EXPECT_EQ(profile.GetTotalStars(2), 3);
+    EXPECT_EQ(profile.GetTotalStars(1), 0);
+
+    // What was stored is on disk.
+    const auto saved = Reload();
+    TDProfile reread(*saved, nullptr);
+    EXPECT_EQ(reread.GetLevelResult(0, 1, 1).high, 120);
+    EXPECT_EQ(reread.GetGems(), 15);
+}
+
+TEST_F(ProfilesTest, HardcoreIgnoresUpgradesAndKeepsItsOwnSpots)
+{
+    TDUpgrades catalogue;
+    catalogue.Parse("<upgrades><upgrade id=\"7\"><targets><target id=\"-1\"/></targets></upgrade>"
+                    "<upgrade id=\"9\"><targets><target id=\"-1\"/></targets></upgrade></upgrades>");
+    mStore->Load();
+    int mode = 1;
+    TDProfileHooks hooks;
+    hooks.battleMode = [&] { return mode; };
+    TDProfile profile(*mStore, &catalogue, hooks);
+
+    EXPECT_EQ(profile.GetUpgradeLevel(7), -1);
+    // The first lookup lists every catalogue entry as not bought.
+    EXPECT_NE(ReadFile(FilePath()).find("<upgrade id=\"9\" level=\"-1\"/>"), std::string::npos);
+    profile.SetUpgradeLevel(7, 1);
+    EXPECT_EQ(profile.GetUpgradeLevel(7), 1);
+    mode = 3;
+    EXPECT_EQ(profile.GetUpgradeLevel(7), -1);
+    mode = 0;
+    EXPECT_EQ(TDProfile(*Reload(), &catalogue).GetUpgradeLevel(7), 1);
+
+    mode = 1;
+    profile.AddOwnedSpot("spot_a", 0, 2);
+    for (int other : {0, 1, 2}) {
+        mode = other;
+        EXPECT_TRUE(profile.IsSpotOwned("spot_a", 0, 2)) << other;
+    }
+    mode = 3;
+    EXPECT_FALSE(profile.IsSpotOwned("spot_a", 0, 2));
+    profile.AddOwnedSpot("spot_a", 0, 2);
+    EXPECT_TRUE(profile.IsSpotOwned("spot_a", 0, 2));
+    EXPECT_FALSE(profile.IsSpotOwned("spot_a", 0, 3));
+    EXPECT_FALSE(profile.IsSpotOwned("spot_b", 0, 2));
+}
+
+TEST_F(ProfilesTest, SettingsCountersAndTutorialItems)
+{
+    mStore->Load();
+    bool windowed = false;
+    TDProfileHooks hooks;
+    hooks.isWindowed = [&] { return windowed; };
+    TDProfile profile(*mStore, nullptr, hooks);
+
+    EXPECT_FLOAT_EQ(profile.GetMusicVolume(), 1.0f);
+    profile.SetSoundVolume(0.5f);
+    EXPECT_TRUE(profile.GetFullscreen()); // default: the opposite of the windowed flag
+    profile.SetFullscreen(false);
+    EXPECT_TRUE(profile.IsTutorialEnabled()); // no element yet
+    EXPECT_EQ(profile.GetTutorialParam("towers"), 0);
+    profile.SetTutorialParam("towers", 3);
+    profile.SetTutorialStepState(12, 2);
+    EXPECT_EQ(profile.GetTutorialStepState(12), 2);
+    EXPECT_EQ(profile.GetTutorialStepState(13), 0);
+    profile.SetEpisodeVisited(1, 2, 8);
+    profile.SetEpisodeVisited(1, 3, 4);
+    EXPECT_FALSE(profile.IsEventSeen(2));
+    profile.MarkEventSeen(2);
+    profile.SetMode(2);
+
+    const std::string text = ReadFile(FilePath());
+    for (const char* expected : {"<music v=\"1.000000\"/>", "<sound v=\"0.500000\"/>", "<fs v=\"0\"/>",
+                                 "<tutorial avail=\"1\">", "<param name=\"towers\" v=\"3\"/>",
+                                 "<step id=\"12\" state=\"2\"/>", "episode1n=\"8\"", "episode1h=\"4\"",
+                                 "event2=\"1\"", "<mode v=\"2\"/>"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+
+    const auto saved = Reload();
+    TDProfile reread(*saved, nullptr);
+    EXPECT_FLOAT_EQ(reread.GetSoundVolume(), 0.5f);
+    EXPECT_FALSE(reread.GetFullscreen());
+    EXPECT_EQ(reread.GetTutorialParam("towers"), 3);
+    EXPECT_EQ(reread.GetEpisodeVisited(1, 0), 8); // one counter for the three difficulties
+    EXPECT_EQ(reread.GetEpisodeVisited(1, 3), 4);
+    EXPECT_TRUE(reread.IsEventSeen(2));
+    EXPECT_EQ(reread.GetMode(), 2);
+    EXPECT_FALSE(TDProfile::StartupFullscreen(*saved));
+}
+
+TEST_F(ProfilesTest, ReadsFlagsAndNumbersLeniently)
+{
+    WriteFile("\xEF\xBB\xBF<Profiles currentProfile=\"B\"><Profile name=\"A\"/>"
+              "<Profile name=\"B\"><fs v=\"true\"/><gems amount=\"lots\"/><music v=\"0.25\"/></Profile>"
+              "<Other/></Profiles>");
+    ASSERT_EQ(mStore->Load(), KV_OK);
+    EXPECT_FALSE(mStore->IsProfileCorrupt());
+    EXPECT_TRUE(TDProfile::StartupFullscreen(*mStore));
+    TDProfile profile(*mStore, nullptr);
+    EXPECT_EQ(profile.GetSelectedProfileName(), u"B");
+    EXPECT_EQ(profile.GetGems(), 0);
+    EXPECT_FLOAT_EQ(profile.GetMusicVolume(), 0.25f);
+    EXPECT_TRUE(profile.GetFullscreen());
+    profile.Save();
+    EXPECT_NE(ReadFile(FilePath()).find("<Other/>"), std::string::npos); // unknown children are kept
+}
+
+TEST_F(ProfilesTest, UnusableFilesAreKeptAsBackups)
+{
+    const std::string good = "<Profiles currentProfile=\"Anna\"><Profile name=\"Anna\"><gems amount=\"99\"/>";
+    const std::string cases[] = {good,                                   // truncated in an element
+                                 "",                                     // empty
+                                 "<Other/>",                             // no Profiles element
+                                 "<Profiles><Profile name=\"Anna\"/></Profiles>"}; // no currentProfile
+    for (const std::string& broken : cases) {
+        std::filesystem::remove_all(mFolder);
+        std::filesystem::create_directories(mFolder);
+        WriteFile(broken);
+        mStore = std::make_unique<file::Profiles>();
+        mStore->SetFolder(Folder());
+        mStore->SetSaveAtExit(false);
+        ASSERT_EQ(mStore->Load(), KV_OK);
+        EXPECT_TRUE(mStore->IsProfileCorrupt()) << broken;
+        EXPECT_EQ(mStore->GetCurrentProfileName(), u"Player01234567890123456789");
+        EXPECT_EQ(ReadFile(FilePath()), broken); // untouched until a save
+
+        TDProfile profile(*mStore, nullptr);
+        profile.SetGems(1);
+        const std::string fresh = ReadFile(FilePath());
+        EXPECT_NE(fresh.find(kPlaceholder), std::string::npos);
+        EXPECT_EQ(fresh.find("Anna"), std::string::npos);
+        ASSERT_FALSE(mStore->GetBackupPath().empty()) << broken;
+        const std::string backupName(mStore->GetBackupPath().begin(), mStore->GetBackupPath().end());
+        EXPECT_NE(backupName.find("profiles.xml.corrupt-"), std::string::npos);
+        EXPECT_EQ(ReadFile(backupName), broken);
+
+        // Later saves leave the backup alone and make no further copies.
+        profile.SetGems(2);
+        EXPECT_EQ(CountFiles(), 2u);
+        EXPECT_EQ(ReadFile(backupName), broken);
+        mStore->ClearProfileCorrupt();
+        EXPECT_FALSE(mStore->IsProfileCorrupt());
+    }
+}
+
+TEST_F(ProfilesTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile)
+{
+    mStore->Load();
+    TDProfile profile(*mStore, nullptr);
+    profile.SetGems(3);
+    const std::string before = ReadFile(FilePath());
+    // A save into a folder that is gone fails and reports it.
+    mStore->SetFolder(Folder() + u"missing/");
+    EXPECT_FALSE(profile.Save());
+    mStore->SetFolder(Folder());
+    EXPECT_EQ(ReadFile(FilePath()), before);
+    // A directory in the file's place cannot be replaced: the temporary file is removed again.
+    std::filesystem::remove(FilePath());
+    std::filesystem::create_directories(FilePath() / "x");
+    EXPECT_FALSE(profile.Save());
+    EXPECT_EQ(CountFiles(), 1u);
+}
+
+} // namespace

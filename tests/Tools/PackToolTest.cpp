@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kTool = fs::path(KV_BINARY_DIR) / "tools/fennimar-tool";
+
+struct Outcome {
+    int status;
+    std::string output;
+};
+
+// Runs the tool with stdout captured (so it is not a terminal) and stderr merged.
+Outcome RunTool(const std::string& arguments)
+{
+    const std::string command = "'" + kTool.string() + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    Outcome outcome{-1, {}};
+    if (!pipe) return outcome;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
+    const int raw = ::pclose(pipe);
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return outcome;
+}
+
+class PackToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(kTool)) GTEST_SKIP() << "build the fennimar-tool target first";
+        char pattern[] = "/tmp/kvpacktool_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        mRoot = pattern;
+        fs::create_directories(mRoot / "td/sub");
+        std::ofstream(mRoot / "td/a.txt") << "hello";
+        std::ofstream(mRoot / "td/sub/b.txt") << "x";
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!mRoot.empty()) fs::remove_all(mRoot, ignored);
+    }
+    fs::path mRoot;
+};
+
+TEST_F(PackToolTest, PacksTheDataRootAndListsTheEntries)
+{
+    const Outcome pack = RunTool("pack '" + mRoot.string() + "'");
+    EXPECT_EQ(pack.status, 0) << pack.output;
+    EXPECT_NE(pack.output.find("[1/2] a.txt\n[2/2] sub/b.txt\n"), std::string::npos) << pack.output;
+    ASSERT_TRUE(fs::exists(mRoot / "data.dat"));
+
+    // Directory: 14 + (17 + 10) + (17 + 18) = 76 bytes, then "hello", then "x".
+    const Outcome list = RunTool("list '" + (mRoot / "data.dat").string() + "'");
+    EXPECT_EQ(list.status, 0) << list.output;
+    EXPECT_NE(list.output.find("         5         76  a.txt\n"), std::string::npos) << list.output;
+    EXPECT_NE(list.output.find("         1         81  sub/b.txt\n"), std::string::npos) << list.output;
+}
+
+TEST_F(PackToolTest, FailuresExitNonZeroAndKeepTheOldPack)
+{
+    ASSERT_EQ(RunTool("pack '" + mRoot.string() + "'").status, 0);
+    const auto oldSize = fs::file_size(mRoot / "data.dat");
+    // A sparse file too large for the pack's offsets.
+    std::ofstream(mRoot / "td/huge.bin").close();
+    fs::resize_file(mRoot / "td/huge.bin", 0x80000000ull);
+    const Outcome failed = RunTool("pack '" + mRoot.string() + "'");
+    EXPECT_EQ(failed.status, 1) << failed.output;
+    EXPECT_EQ(fs::file_size(mRoot / "data.dat"), oldSize);
+    EXPECT_FALSE(fs::exists(mRoot / "data.dat.tmp"));
+
+    EXPECT_EQ(RunTool("pack '" + (mRoot / "missing").string() + "'").status, 1);
+
+    std::ofstream(mRoot / "bad.dat", std::ios::binary) << std::string("\x06\0\0\0kvpack\x05\0\0\0", 14);
+    const Outcome bad = RunTool("list '" + (mRoot / "bad.dat").string() + "'");
+    EXPECT_EQ(bad.status, 1) << bad.output;
+    EXPECT_NE(bad.output.find("0 entries"), std::string::npos) << bad.output;
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Entry points of the art generator, one per family of pictures.
+#include "Canvas.h"
+#include "LayoutWriter.h"
+
+#include <filesystem>
+#include <string>
+
+namespace art {
+
+using namespace gen;
+
+// Enemies: one subfolder per unit type in td/units/t1units, t2units and t3units.
+bool PaintUnits(const std::filesystem::path& root);
+// Towers: one subfolder per tier in td/towers/artillery, dart, cannon and support.
+bool PaintTowers(const std::filesystem::path& root);
+// The tower picture of a tier (used for the context-menu icons), painted into a canvas whose
+// bottom centre is the tower's foot.
+void PaintTowerIcon(Canvas& c, int towerRowId);
+// Size of the canvas a tower is painted into.
+int TowerCanvasWidth();
+int TowerCanvasHeight();
+// Shared field pictures: td/data/ui_parts (ui, shadows, spots, crystals, status effects, shells,
+// spell casts) plus the layout folders td/ui and td/spots.
+bool PaintUiParts(const std::filesystem::path& root);
+// One background layout per level file found below <sources>/levels_normal.
+bool PaintLevels(const std::filesystem::path& sources, const std::filesystem::path& root);
+// Side images, loading picture, spell buttons, projectile images and small icons.
+bool PaintScreens(const std::filesystem::path& root);
+
+// Helpers shared by the painters.
+inline Style Paint(Color fill, float outline = 2.f)
+{
+    Style s;
+    s.fill = fill;
+    s.outlineWidth = outline;
+    return s;
+}
+constexpr float kPi = 3.14159265f;
+
+} // namespace art
