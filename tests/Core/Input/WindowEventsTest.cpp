@@ -163,7 +163,8 @@ TEST_F(WindowEventsTest, ActivationLeavingAndClosing)
     EXPECT_FALSE(window.IsDone());
     Frame();
     EXPECT_TRUE(window.IsDone());
-    EXPECT_EQ(window.GetHandle(), nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_HIDDEN);
+    EXPECT_FALSE(window.ProcessOneEvent());
 }
 
 namespace {
