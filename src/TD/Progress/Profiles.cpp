@@ -176,8 +176,11 @@ KVResultEnum Profiles::KeepUnusableFile(const std::string& path)
 KVResultEnum Profiles::Save()
 {
     if (!mDocument || !mRoot) return KV_FAIL;
+    // Only the store element is written: stray top-level nodes that the
+    // lenient parser accepted may not read back, and must never make the next
+    // start see a corrupt store.
     tinyxml2::XMLPrinter printer;
-    mDocument->Print(&printer);
+    mRoot->Accept(&printer);
     const size_t size = printer.CStrSize() > 0 ? static_cast<size_t>(printer.CStrSize() - 1) : 0;
 
     const std::string path = base::ConvertToNarrow(GetFilePath());

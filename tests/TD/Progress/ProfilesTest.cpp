@@ -293,4 +293,18 @@ TEST_F(ProfilesTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(CountFiles(), 1u);
 }
 
+// A file the lenient parser accepts although it has stray nodes beside the
+// store element: what the store saves must read back as a sound store.
+TEST_F(ProfilesTest, SavedStoreReadsBackAfterStrayTopLevelNodes)
+{
+    WriteFile(ReadFile(std::filesystem::path(KV_TEST_DIR) / "fuzz_regressions/stray_top_level_nodes.xml"));
+    mStore->Load();
+    ASSERT_FALSE(mStore->IsProfileCorrupt());
+    const std::u16string current = mStore->GetCurrentProfileName();
+    ASSERT_EQ(mStore->Save(), KV_OK);
+    const auto saved = Reload();
+    EXPECT_FALSE(saved->IsProfileCorrupt());
+    EXPECT_EQ(saved->GetCurrentProfileName(), current);
+}
+
 } // namespace
