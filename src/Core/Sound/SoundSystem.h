@@ -34,7 +34,7 @@ public:
     void ReleaseSound(Sound* sound) override;
 
     // Plays one track (no playlist). The same track again keeps playing, or
-    // restarts when it has ended; "" fades the music out into silence.
+    // restarts when it has ended; "" stops the music at once.
     void PlayMusic(const std::string& track);
     // Replaces the playlist and starts its first track; the list then repeats.
     void SetPlaylist(const std::vector<std::string>& tracks);

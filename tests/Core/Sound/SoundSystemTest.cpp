@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -56,6 +57,8 @@ class SoundSystemTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Headless: no sound card needed (an explicit choice in the environment wins).
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         char pattern[] = "/tmp/kvsound_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         mRoot = pattern;
@@ -220,9 +223,8 @@ TEST_F(SoundSystemTest, ANewTrackWaitsForTheOldOneToFadeOut)
     EXPECT_FALSE(system.IsFadingOut());
     EXPECT_EQ(Mix_VolumeMusic(-1), 128);
 
-    // "" fades into silence.
+    // "" stops the music at once.
     system.PlayMusic("");
-    system.Update(1.0f);
     EXPECT_FALSE(system.IsMusicPlaying());
     EXPECT_EQ(system.GetCurrentTrack(), "");
 }
