@@ -8,6 +8,8 @@
 #include "Core/File/UserDataFileContainer.h"
 #include "Framework/GameWindow.h"
 
+#include <algorithm>
+
 namespace framework {
 
 GameApplication::GameApplication(std::u16string publisherFolder, std::u16string titleFolder)
@@ -19,6 +21,10 @@ GameApplication::~GameApplication()
 {
     // The renderer goes before its window.
     mScreen.reset();
+    // A window task still in the tree (the loop never ran to its end) is left
+    // to the process exit: the task tree reads its children when it goes.
+    const auto& children = GetChildren();
+    if (std::find(children.begin(), children.end(), mWindow.get()) != children.end()) (void)mWindow.release();
     mWindow.reset();
 }
 
