@@ -125,6 +125,8 @@ public:
     explicit ShaderImpl(Render* render);
     virtual ~ShaderImpl();
 
+    // The renderer is going: from now on this implementation reaches no device.
+    void DetachRender() { mRender = nullptr; }
     virtual void OnResetDevice() { MarkAllChanged(); }
     virtual void OnLostDevice() {}
     virtual void MarkAllChanged();
