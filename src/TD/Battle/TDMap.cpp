@@ -124,6 +124,7 @@ void TDMap::ResetLevel()
     bullets.clear();
     fieldModifiers.clear();
     units.clear();
+    towerHindrances.clear();
     towers.clear();
     drops.clear();
     focusedEnemy = nullptr;
@@ -231,12 +232,16 @@ void TDMap::Update(float dt)
     }
     for (size_t i = 0; i < fieldModifiers.size(); ++i)
         if (fieldModifiers[i]->active) fieldModifiers[i]->Update(nullptr, s);
+    towerHindrances.clear();
+    for (const auto& unit : units)
+        if (unit->Proto().blocktower || unit->Proto().debufftower) towerHindrances.push_back(unit.get());
     for (size_t i = 0; i < towers.size(); ++i) {
         TDTower& tower = *towers[i];
         if (services.applyTowerLevelUpgrades) services.applyTowerLevelUpgrades(tower);
         tower.AddUpdateBonus();
         tower.Update(s);
     }
+    towerHindrances.clear();
     for (size_t i = 0; i < units.size(); ++i) units[i]->UpdateModifiers(s);
     for (size_t i = 0; i < units.size(); ++i) units[i]->Update(s);
 

@@ -125,6 +125,9 @@ public:
     std::vector<int> hintSpawners;   // point ids of the shown hint frames
 
     std::vector<std::unique_ptr<TDUnit>> units;
+    // This frame's enemies that block or slow towers (rare), so that towers
+    // need not scan every enemy for them.
+    std::vector<const TDUnit*> towerHindrances;
     std::vector<std::unique_ptr<TDTower>> towers;
     std::vector<std::unique_ptr<TDBullet>> bullets;
     std::vector<std::unique_ptr<TDModifier>> fieldModifiers;

@@ -106,7 +106,7 @@ void TDTower::SetupModifiers()
 
 bool TDTower::NearAbility(bool blocktower) const
 {
-    for (const auto& unit : map.units) {
+    for (const TDUnit* unit : map.towerHindrances) {
         const TDProto& row = unit->Proto();
         if (!(blocktower ? row.blocktower : row.debufftower)) continue;
         if (unit->slow == row.speed) continue;
@@ -238,11 +238,16 @@ void TDTower::CollectCandidates(float extra, std::vector<TDUnit*>& out) const
 {
     out.clear();
     const float reach = Range() + extra;
+    if (!(reach > 0.0f)) return;
+    // Squared distances: this scan runs for every tower over every enemy.
+    const float reachSquared = reach * reach;
     const bool hitsAir = TierRow().air;
     for (const auto& unit : map.units) {
+        const float dx = unit->x - x, dy = unit->y - y;
+        if (dx * dx + dy * dy >= reachSquared) continue;
         if (unit->invisibleTimer > 0.0f || unit->IsDying() || !unit->active) continue;
         if (!hitsAir && unit->TypeRow().air) continue;
-        if (unit->Distance(x, y) < reach) out.push_back(unit.get());
+        out.push_back(unit.get());
     }
 }
 

@@ -88,6 +88,7 @@ void TDUnit::SetRoute(const std::vector<int>& route_)
     routeIndex = 0;
     progress = 0.0f;
     segmentTime = 0.0f;
+    mLaneRouteIndex = -1;
     if (route.size() < 2) return;
     linkLength = map.LinkLength(route[0], route[1]);
     if (const TDPoint* first = map.FindPoint(route[0])) upper = first->params.Get("upper");
@@ -98,6 +99,7 @@ void TDUnit::TakeRoutePlace(const std::vector<int>& route_, int routeIndex_, flo
 {
     route = route_;
     routeIndex = routeIndex_;
+    mLaneRouteIndex = -1;
     progress = progress_;
     linkLength = linkLength_;
     segmentTime = segmentTime_;
@@ -108,6 +110,7 @@ void TDUnit::TakeRoutePlace(const std::vector<int>& route_, int routeIndex_, flo
 void TDUnit::RestartRoute()
 {
     routeIndex = 0;
+    mLaneRouteIndex = -1;
     segmentTime = 0.0f;
     progress = 0.0f;
     if (!Proto().straight && route.size() >= 2) linkLength = map.LinkLength(route[0], route[1]);
@@ -263,9 +266,14 @@ void TDUnit::Move(float dt)
         return;
     }
 
-    const int linkIndex = map.LinkBetween(from, to);
-    const bool forward = linkIndex >= 0 && map.level.links[static_cast<size_t>(linkIndex)].startId == from;
-    const TDPolyline* lane = map.Lane(linkIndex, LaneOffset());
+    if (mLaneRouteIndex != routeIndex) {
+        mLaneRouteIndex = routeIndex;
+        mLinkIndex = map.LinkBetween(from, to);
+        mForward = mLinkIndex >= 0 && map.level.links[static_cast<size_t>(mLinkIndex)].startId == from;
+        mLane = map.Lane(mLinkIndex, LaneOffset());
+    }
+    const bool forward = mForward;
+    const TDPolyline* lane = mLane;
 
     const float step = (mRow->speed - slow) * dt * speedFactor;
     if (step > 0.0f) {

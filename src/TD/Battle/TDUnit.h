@@ -87,4 +87,9 @@ private:
 
     const TDProto* mBase;
     const TDProto* mRow;
+    // The current link's lane, looked up once per link rather than per frame.
+    int mLaneRouteIndex = -1;
+    int mLinkIndex = -1;
+    bool mForward = true;
+    const TDPolyline* mLane = nullptr;
 };

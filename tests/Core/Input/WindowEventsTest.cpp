@@ -163,5 +163,19 @@ TEST_F(WindowEventsTest, ActivationLeavingAndClosing)
     EXPECT_FALSE(window.IsDone());
     Frame();
     EXPECT_TRUE(window.IsDone());
-    EXPECT_EQ(window.GetHandle(), nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(window.GetHandle()) & SDL_WINDOW_HIDDEN);
+    EXPECT_FALSE(window.ProcessOneEvent());
 }
+
+namespace {
+
+// Shuts the video part down once every test has run, so that what the
+// window system allocated is released before the leak check.
+class VideoShutdown : public ::testing::Environment {
+public:
+    void TearDown() override { SDL_Quit(); }
+};
+
+const auto* const kVideoShutdown = ::testing::AddGlobalTestEnvironment(new VideoShutdown);
+
+} // namespace

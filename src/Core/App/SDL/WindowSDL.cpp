@@ -37,7 +37,7 @@ bool WindowSDL::InitVideo()
 
 WindowSDL::~WindowSDL()
 {
-    if (mWindow && !mDestroyed) SDL_DestroyWindow(mWindow);
+    if (mWindow) SDL_DestroyWindow(mWindow);
 }
 
 KVResultEnum WindowSDL::Create(int x, int y, int clientWidth, int clientHeight, bool windowed,
@@ -141,9 +141,10 @@ KVResultEnum WindowSDL::OnUpdate(float)
 {
     if (!mCreated || IsDone()) return KV_OK;
     if (mCloseRequested && !mDestroyed) {
+        // The window disappears now; the platform object goes with this task, so
+        // that a renderer drawing into it can still release its device first.
         mDestroyed = true;
-        SDL_DestroyWindow(mWindow);
-        mWindow = nullptr;
+        SDL_HideWindow(mWindow);
         SetDone(true);
         return KV_OK;
     }
@@ -169,7 +170,7 @@ bool WindowSDL::IsOwnEvent(const SDL_Event& event) const
 
 bool WindowSDL::ProcessOneEvent()
 {
-    if (!mWindow) return false;
+    if (!mWindow || mDestroyed) return false;
     SDL_Event event;
     // Events that concern no window of ours (another window's, driver
     // notifications) do not use up the frame's event. A poll also ends at the

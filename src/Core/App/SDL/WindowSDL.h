@@ -22,12 +22,13 @@ namespace app {
 class WindowSDL : public base::Task {
 public:
     WindowSDL();
-    // Destroys the window unless that already happened.
+    // Destroys the platform window.
     ~WindowSDL() override;
 
     virtual KVResultEnum Init() { return KV_OK; }
     // Closes the window once asked to, then handles at most one event.
     KVResultEnum OnUpdate(float dt) override;
+    // The next update hides the window and ends the task.
     virtual void RequestClose() { mCloseRequested = true; }
     virtual int CanClose() { return 1; }
     virtual void OnActivate() {}

@@ -1,0 +1,151 @@
+#include "Framework/GameApplication.h"
+
+#include "Core/App/AppFolders.h"
+#include "Core/App/CommandLine.h"
+#include "Core/Base/Log.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/Path.h"
+#include "Core/File/UserDataFileContainer.h"
+#include "Framework/GameWindow.h"
+
+namespace framework {
+
+GameApplication::GameApplication(std::u16string publisherFolder, std::u16string titleFolder)
+    : mPublisherFolder(std::move(publisherFolder)), mTitleFolder(std::move(titleFolder)), mCaption(mTitleFolder)
+{
+}
+
+GameApplication::~GameApplication()
+{
+    // The renderer goes before its window.
+    mScreen.reset();
+    mWindow.reset();
+}
+
+KVResultEnum GameApplication::Init()
+{
+    app::CommandLine commandLine;
+    KV_RETURN_IF_FAILED(app::CommandLine::Parse(GetArguments(), GetExecutableFolder(), commandLine));
+    if (file::FileManager::Instance().SetCurrentDirectory(commandLine.dataRoot) != 0) {
+        KV_LOG(u"No data folder at %s\n") << commandLine.dataRoot;
+        return KV_FAIL;
+    }
+
+    mUserDataFolder = app::UserDataFolder(GetAppDataFolder(), mPublisherFolder, mTitleFolder);
+    file::UserDataFileContainer::Instance().SetRoot(mUserDataFolder);
+    // A second instance stops before it opens (and truncates) the first one's log.
+    if (mInstanceLock.Acquire(mUserDataFolder) == app::InstanceLock::State::HeldElsewhere) {
+        SetQuitWithoutSaving(true);
+        Finish();
+        return KV_OK;
+    }
+    InitLogFile(mUserDataFolder);
+
+    KV_RETURN_IF_FAILED(OnPreInit());
+
+    mDesignRect = {(float(mMinDesignWidth) - float(mMaxDesignWidth)) / 2.0f, 0, float(mMaxDesignWidth),
+                   float(mDesignHeight)};
+    mInput = std::make_unique<input::InputSDL>(this, this);
+    mWindow = std::make_unique<GameWindow>(*this);
+    mWindow->SetInput(mInput.get());
+    std::unique_ptr<render::Render> render = CreateRender();
+    if (!render) return KV_FAIL;
+    mScreen = std::make_unique<ScreenRenderer>(std::move(render));
+
+    mScreen->PrepareWindow();
+    KV_RETURN_IF_FAILED(Fit(mWindowed, mFit));
+    mWindowed = mFit.windowed;
+    KV_RETURN_IF_FAILED(mWindow->Create(mFit.windowX, mFit.windowY, mFit.clientWidth, mFit.clientHeight, mWindowed,
+                                        mCaption));
+
+    KV_RETURN_IF_FAILED(mScreen->Init(mWindow->GetHandle(), mFit));
+
+    AddChild(mWindow.get());
+
+    if (commandLine.mode == app::CommandLine::Mode::Pack) {
+        // The packing itself is "fennimar-tool pack"; the game has no pack screen.
+        KV_LOG(u"No pack screen in the game; use fennimar-tool pack %s\n") << commandLine.packFolder;
+        Finish();
+        return KV_OK;
+    }
+    LoadStartupConfiguration();
+    return OnGameInit();
+}
+
+KVResultEnum GameApplication::Fit(bool windowed, ScreenFit& out) const
+{
+    ScreenFitRequest request;
+    request.windowed = windowed;
+    request.pillarboxAllowed = mPillarboxAllowed;
+    request.monitors = GetMonitors();
+    request.minWidth = mMinDesignWidth;
+    request.height = mDesignHeight;
+    request.maxWidth = mMaxDesignWidth;
+    mWindow->GetFrameSize(request.frameWidth, request.frameHeight);
+    return FitScreen(request, out);
+}
+
+std::vector<app::MonitorInfo> GameApplication::GetMonitors() const
+{
+    return mWindow->EnumerateMonitors();
+}
+
+void GameApplication::LoadStartupConfiguration()
+{
+    // Only "Game"/"DialogEffects" is read from the file; everything in it is optional.
+    const std::string text = file::ReadTextFile(u"data/game.xml");
+    mStartupConfiguration.Clear();
+    if (text.empty() || mStartupConfiguration.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        mStartupConfiguration.Clear();
+        return;
+    }
+}
+
+KVResultEnum GameApplication::Frame(float dt)
+{
+    if (!mScreen || !mScreen->CanDraw()) return KV_OK;
+    KV_RETURN_IF_FAILED(mInput->Update());
+    OnFrameUpdate(dt);
+    KV_RETURN_IF_FAILED(UpdateScreens(dt));
+    DeleteQueued();
+    return mScreen->DrawFrame([this](render::Graphics& graphics) { return DrawScreens(graphics); },
+                              [this](render::Graphics& graphics) { return DrawBars(graphics); });
+}
+
+KVResultEnum GameApplication::SwitchScreenMode()
+{
+    ScreenFit fit;
+    KV_RETURN_IF_FAILED(Fit(!mWindowed, fit));
+    // A window that does not fit the screen stays full screen.
+    if (fit.forcedFullScreen) return KV_OK;
+
+    const bool wasWindowed = mWindowed;
+    mScreen->ReleaseTarget();
+    KV_LOG(u"mRender->PrepareSwitchScreenMode()\n");
+    KV_RETURN_IF_FAILED(mScreen->PrepareSwitch());
+    mFit = fit;
+    if (!fit.windowed) {
+        KV_LOG(u"SwitchWindowMode(false)\n");
+        KV_RETURN_IF_FAILED(mWindow->SetMode(fit.windowX, fit.windowY, fit.clientWidth, fit.clientHeight, false));
+        KV_LOG(u"mRender->SwitchScreenMode()\n");
+        KV_RETURN_IF_FAILED(mScreen->Switch(fit));
+    } else {
+        KV_LOG(u"mWindow->SetWindowedSize()\n");
+        mWindow->SetSize(fit.clientWidth, fit.clientHeight);
+        KV_LOG(u"mRender->SwitchScreenMode()\n");
+        KV_RETURN_IF_FAILED(mScreen->Switch(fit));
+        KV_LOG(u"SwitchWindowMode(true)\n");
+        KV_RETURN_IF_FAILED(mWindow->SetMode(fit.windowX, fit.windowY, fit.clientWidth, fit.clientHeight, true));
+    }
+    mWindowed = fit.windowed;
+    KV_RETURN_IF_FAILED(mScreen->CreateTargetIfNeeded());
+    if (mWindowed != wasWindowed) OnScreenModeChanged(mWindowed);
+    return KV_OK;
+}
+
+void GameApplication::PumpOneMessage()
+{
+    if (mWindow && !mWindow->IsDone()) mWindow->ProcessOneEvent();
+}
+
+} // namespace framework

@@ -1,0 +1,104 @@
+#pragma once
+#include "Core/App/Application.h"
+#include "Core/App/SDL/InstanceLock.h"
+#include "Core/Base/DeferredDeleteManager.h"
+#include "Core/Input/CoordConverter.h"
+#include "Core/Input/InputListener.h"
+#include "Core/Input/SDL/InputSDL.h"
+#include "Core/Render/Render.h"
+#include "Framework/ScreenFit.h"
+#include "Framework/ScreenRenderer.h"
+
+#include <tinyxml2.h>
+
+#include <memory>
+#include <string>
+
+namespace framework {
+
+class GameWindow;
+
+// The application frame of a game: where the data and the user's files live,
+// the window, the input device and the renderer, the fit of the design area
+// to the screen, the frame and the screen-mode switch.
+class GameApplication : public app::Application,
+                        public input::InputListener,
+                        public input::CoordConverter,
+                        public base::DeferredDeleteManager {
+public:
+    GameApplication(std::u16string publisherFolder, std::u16string titleFolder);
+    ~GameApplication() override;
+
+    static GameApplication& Get() { return static_cast<GameApplication&>(app::Application::Instance()); }
+
+    KVResultEnum Init() override;
+
+    // One frame: input, update, deferred deletions, drawing, presentation.
+    // Nothing happens while the device cannot draw (minimised).
+    virtual KVResultEnum Frame(float dt);
+    // Toggles windowed and full screen.
+    virtual KVResultEnum SwitchScreenMode();
+    virtual void Activate() {}
+    virtual void Deactivate() {}
+
+    // Pointer conversion: screen pixels -> logical units.
+    input::Point Convert(const input::Point& screen) const override { return mFit.ConvertPointer(screen.x, screen.y); }
+
+    const ScreenFit& GetScreenFit() const { return mFit; }
+    const RectF& GetDesignRect() const { return mDesignRect; }
+    const RectF& GetVisibleRect() const { return mFit.visible; }
+    bool IsWindowed() const { return mWindowed; }
+    void SetPillarboxAllowed(bool allowed) { mPillarboxAllowed = allowed; }
+    ScreenRenderer* GetScreenRenderer() const { return mScreen.get(); }
+    input::InputSDL* GetInput() const { return mInput.get(); }
+    GameWindow* GetWindow() const { return mWindow.get(); }
+    const std::u16string& GetUserDataFolder() const { return mUserDataFolder; }
+    const tinyxml2::XMLDocument& GetStartupConfiguration() const { return mStartupConfiguration; }
+
+protected:
+    // Before the window exists: mounts, caption, the requested windowed state.
+    virtual KVResultEnum OnPreInit() { return KV_OK; }
+    // After the window, the renderer and the start-up configuration.
+    virtual KVResultEnum OnGameInit() { return KV_OK; }
+    virtual void OnFrameUpdate(float dt) {}
+    // The shown screens: updated after the input, drawn in logical units.
+    virtual KVResultEnum UpdateScreens(float dt) { return KV_OK; }
+    virtual KVResultEnum DrawScreens(render::Graphics& graphics) { return KV_OK; }
+    // Draws over the bars (letterbox or pillarbox) when the fit has them.
+    virtual KVResultEnum DrawBars(render::Graphics& graphics) { return KV_OK; }
+    // The render back end; OpenGL unless a subclass chooses otherwise.
+    virtual std::unique_ptr<render::Render> CreateRender() { return ScreenRenderer::CreateDefaultRender(); }
+    // The displays the fit chooses from.
+    virtual std::vector<app::MonitorInfo> GetMonitors() const;
+    // Told when the windowed state really changed.
+    virtual void OnScreenModeChanged(bool windowed) {}
+    // The application's one extra event per frame, after the frame.
+    void PumpOneMessage() override;
+
+    void SetCaption(std::u16string caption) { mCaption = std::move(caption); }
+    void SetWindowed(bool windowed) { mWindowed = windowed; }
+
+private:
+    KVResultEnum Fit(bool windowed, ScreenFit& out) const;
+    void LoadStartupConfiguration();
+
+    std::u16string mPublisherFolder;
+    std::u16string mTitleFolder;
+    std::u16string mCaption;
+    std::u16string mUserDataFolder;
+    unsigned mMinDesignWidth = 1024;
+    unsigned mDesignHeight = 768;
+    unsigned mMaxDesignWidth = 1366;
+    bool mWindowed = true;
+    bool mPillarboxAllowed = true;
+    ScreenFit mFit;
+    RectF mDesignRect;
+    tinyxml2::XMLDocument mStartupConfiguration;
+    app::InstanceLock mInstanceLock;
+
+    std::unique_ptr<input::InputSDL> mInput;
+    std::unique_ptr<GameWindow> mWindow;
+    std::unique_ptr<ScreenRenderer> mScreen;
+};
+
+} // namespace framework

@@ -1,0 +1,38 @@
+#pragma once
+#include "Core/Base/Result.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace render {
+class Graphics;
+class Render;
+} // namespace render
+
+// What `fennimar-tool view` shows: one asset, loaded once the renderer runs,
+// then updated and drawn every frame in the design area's logical units.
+class ViewScene {
+public:
+    virtual ~ViewScene() = default;
+    virtual KVResultEnum Load(render::Render& render) = 0;
+    virtual void Update(float dt) {}
+    virtual KVResultEnum Draw(render::Graphics& graphics) = 0;
+};
+
+// A kind of asset the viewer knows. Each mode registers itself with a static
+// instance (one source file per mode is fine); `view` asks every mode whether
+// it claims the path, or takes the one named with --mode.
+struct ViewMode {
+    using Claims = bool (*)(const std::u16string& path);
+    using Create = std::unique_ptr<ViewScene> (*)(const std::u16string& path);
+
+    ViewMode(const char* name, const char* description, Claims claims, Create create);
+
+    const char* name;
+    const char* description;
+    Claims claims;
+    Create create;
+
+    static const std::vector<const ViewMode*>& All();
+};
