@@ -22,6 +22,8 @@ public:
     // Whole buffer, discarding its contents; resets the cursor.
     virtual KVResultEnum Lock();
     virtual KVResultEnum Unlock();
+    // The renderer is going: from now on this buffer reaches no device.
+    void DetachRender() { mRender = nullptr; }
     virtual void OnResetDevice() {}
     virtual void OnLostDevice() {}
     virtual bool IsUnusable() const { return !mLocked || mStaging.empty(); }

@@ -56,7 +56,21 @@ void Erase(std::vector<T*>& list, T* item)
 
 Render::Render() = default;
 
-Render::~Render() { ReleaseCommon(); }
+Render::~Render()
+{
+    ReleaseCommon();
+    DetachAll();
+}
+
+void Render::DetachAll()
+{
+    for (Buffer* b : mBuffers) b->DetachRender();
+    for (Texture* t : mTextures) t->DetachRender();
+    for (ShaderImpl* s : mShaderImpls) s->DetachRender();
+    mBuffers.clear();
+    mTextures.clear();
+    mShaderImpls.clear();
+}
 
 void Render::ReleaseCommon()
 {

@@ -181,6 +181,9 @@ protected:
     void ResetStateBlocks();
     // Frees caches and built-in shaders; back ends call it before their device goes.
     void ReleaseCommon();
+    // Registered objects that outlive the renderer (resources still held)
+    // forget it, so their destruction later touches neither it nor a device.
+    void DetachAll();
     void NotifyLostDevice();
     void NotifyResetDevice();
 

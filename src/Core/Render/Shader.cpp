@@ -148,6 +148,13 @@ KVResultEnum Shader::BindVariables()
     return mProjection ? KV_OK : KV_FAIL;
 }
 
+ShaderVector4Variable* Shader::AddVector4(const std::string& name, int program)
+{
+    if (!mImpl) return nullptr;
+    auto var = mImpl->CreateScalarVariableImpl(name, program);
+    return var ? mImpl->AddVariable<ShaderVector4Variable>(std::move(var)) : nullptr;
+}
+
 void Shader::SetProjection(const math::Matrix4* matrix)
 {
     if (mProjection) mProjection->Set(matrix);

@@ -125,6 +125,8 @@ public:
     explicit ShaderImpl(Render* render);
     virtual ~ShaderImpl();
 
+    // The renderer is going: from now on this implementation reaches no device.
+    void DetachRender() { mRender = nullptr; }
     virtual void OnResetDevice() { MarkAllChanged(); }
     virtual void OnLostDevice() {}
     virtual void MarkAllChanged();
@@ -179,6 +181,9 @@ public:
     virtual KVResultEnum BindVariables();
     void SetProjection(const math::Matrix4* matrix);
     ShaderMatrixVariable* Projection() const { return mProjection; }
+    // For shaders with their own values ("color2"): creates a 4-component
+    // variable on the implementation; null when it cannot.
+    ShaderVector4Variable* AddVector4(const std::string& name, int program = 1);
 
 protected:
     KVResultEnum DoLoad() override;

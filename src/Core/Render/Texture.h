@@ -45,6 +45,8 @@ public:
     bool HitTestPixel(int32_t x, int32_t y) const;
     virtual void OnResetDevice() {}
     virtual void OnLostDevice() {}
+    // The renderer is going: from now on this texture reaches no device.
+    void DetachRender() { mRender = nullptr; }
     // Dynamic textures: 32-bit ARGB rows of `pitch` bytes, uploaded on Unlock.
     virtual KVResultEnum Lock(uint32_t** pixels, uint32_t* pitch);
     virtual KVResultEnum Unlock();

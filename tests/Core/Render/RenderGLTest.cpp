@@ -267,4 +267,59 @@ TEST_F(RenderGLTest, TextLineHasTheWidthTheFontFileImplies)
     std::filesystem::remove_all(dir);
 }
 
+// A shader loaded from program files, with its own "color2" value (as the
+// enemy shader has): the pixel program multiplies the texture by it.
+class Color2Shader : public render::ShaderTextured {
+public:
+    KVResultEnum BindVariables() override
+    {
+        color2 = AddVector4("color2");
+        if (!color2) return KV_FAIL;
+        return render::ShaderTextured::BindVariables();
+    }
+    render::ShaderVector4Variable* color2 = nullptr;
+};
+
+TEST_F(RenderGLTest, FileShaderWithItsOwnVariable)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kv_shader_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "MobVS.glsl") << R"(#version 330 core
+uniform mat4 Proj;
+in vec4 pos; in vec4 diff; in vec2 tutv;
+out vec4 vColour; out vec2 vTexCoord;
+void main() { gl_Position = Proj * pos; vColour = diff; vTexCoord = tutv; })";
+    std::ofstream(dir / "MobPS.glsl") << R"(#version 330 core
+uniform sampler2D TextureSampler;
+uniform vec4 color2;
+in vec4 vColour; in vec2 vTexCoord;
+out vec4 fragColour;
+void main() { fragColour = vColour * texture(TextureSampler, vTexCoord) * color2; })";
+    std::ofstream(dir / "BadVS.glsl") << "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }";
+    std::ofstream(dir / "BadPS.glsl") << "#version 330 core\nout vec4 c; void main() { c = vec4(1.0); }";
+    const Image white = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
+    {
+        auto shader = resource::ResourceManager::Instance().Get<Color2Shader>(base::ConvertToWide((dir / "Mob").string()));
+        shader->SetRender(gl.get());
+        ASSERT_EQ(shader->Load(), KV_OK);
+        // A textured program without "TextureSampler" cannot bind its variables.
+        auto bad = resource::ResourceManager::Instance().Get<render::ShaderTextured>(base::ConvertToWide((dir / "Bad").string()));
+        bad->SetRender(gl.get());
+        EXPECT_NE(bad->Load(), KV_OK);
+
+        shader->color2->Set({0.0f, 1.0f, 0.5f, 1.0f});
+        Frame(0xFF000000, [&](Graphics& g) {
+            g.SetBlendMode(render::BlendOpaque);
+            g.SetCustomShader(shader.Get());
+            g.DrawImage(white);
+            g.SetCustomShader(nullptr);
+            g.DrawImage(white).Translate(10, 0);
+        });
+        EXPECT_TRUE(Near(Pixel(1, 1) & 0xFFFFFF, 0x00FF7Fu)) << std::hex << Pixel(1, 1);
+        EXPECT_EQ(Pixel(11, 1) & 0xFFFFFF, 0xFFFFFFu);
+    }
+    delete &resource::ResourceManager::Instance();
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

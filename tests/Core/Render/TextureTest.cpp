@@ -102,4 +102,15 @@ TEST_F(TextureTest, UnknownExtensionHasNoReader)
     EXPECT_EQ(render::ImageLoader::Instance().Load(s, u".psd", nullptr), nullptr);
 }
 
+TEST(TextureLifetime, TexturesMayOutliveTheRenderer)
+{
+    auto r = std::make_unique<render::RenderNull>();
+    ASSERT_EQ(r->InitRender(nullptr, test::Params(8, 8)), KV_OK);
+    auto t = Load(*r, test::MakeDds(2, 2, nullptr, std::vector<uint32_t>(4, 0xFFFFFFFF)), u".dds");
+    ASSERT_TRUE(t);
+    r.reset(); // a resource still holding its texture at exit
+    EXPECT_TRUE(t->HitTestPixel(1, 1));
+    t.reset();
+}
+
 } // namespace

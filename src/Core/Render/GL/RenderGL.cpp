@@ -153,7 +153,7 @@ BufferGL::BufferGL(RenderGL* render, GLenum target) : Buffer(render), mTarget(ta
 
 BufferGL::~BufferGL()
 {
-    if (mId) glDeleteBuffers(1, &mId);
+    if (mId && mRender) glDeleteBuffers(1, &mId);
 }
 
 KVResultEnum BufferGL::CreateDevice()
@@ -210,6 +210,7 @@ TextureGL::~TextureGL() { Release(); }
 
 void TextureGL::Release()
 {
+    if (!mRender) return; // the context went with the renderer
     if (mFramebuffer) glDeleteFramebuffers(1, &mFramebuffer);
     if (mId) glDeleteTextures(1, &mId);
     mFramebuffer = 0;
@@ -276,7 +277,7 @@ ShaderImplGL::ShaderImplGL(RenderGL* render) : ShaderImpl(render), mRenderGL(ren
 ShaderImplGL::~ShaderImplGL()
 {
     for (ShaderMatrixImplGL* m : mMatrices) m->Detach();
-    if (mProgram) glDeleteProgram(mProgram);
+    if (mProgram && mRender) glDeleteProgram(mProgram);
 }
 
 void ShaderImplGL::Forget(ShaderMatrixImplGL* matrix)
@@ -366,6 +367,7 @@ RenderGL::~RenderGL()
     if (!mContext) return;
     SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext));
     ReleaseCommon();
+    DetachAll();
     if (mVertexArray) glDeleteVertexArrays(1, &mVertexArray);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
 }
