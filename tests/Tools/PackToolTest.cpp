@@ -80,6 +80,9 @@ TEST_F(PackToolTest, FailuresExitNonZeroAndKeepTheOldPack)
     EXPECT_FALSE(fs::exists(mRoot / "data.dat.tmp"));
 
     EXPECT_EQ(RunTool("pack '" + (mRoot / "missing").string() + "'").status, 1);
+    fs::create_directories(mRoot / "not_a_root");
+    EXPECT_EQ(RunTool("pack '" + (mRoot / "not_a_root").string() + "'").status, 1);
+    EXPECT_FALSE(fs::exists(mRoot / "not_a_root/data.dat"));
 
     std::ofstream(mRoot / "bad.dat", std::ios::binary) << std::string("\x06\0\0\0kvpack\x05\0\0\0", 14);
     const Outcome bad = RunTool("list '" + (mRoot / "bad.dat").string() + "'");

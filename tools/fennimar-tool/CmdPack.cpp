@@ -1,6 +1,7 @@
 #include "Core/Base/StringConvert.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/PackBuilder.h"
+#include "Core/File/Path.h"
 #include "ToolCommand.h"
 
 #include <cstdio>
@@ -48,6 +49,13 @@ int RunPack(const std::vector<std::string>& args)
     });
 
     for (const auto& [prefix, packPath] : manager.GetMounts()) {
+        // Packing a folder that is not a data root would write an empty pack
+        // that hides nothing useful: refuse instead.
+        if (!manager.DirectoryExists(file::StripTrailingSeparators(prefix))) {
+            std::fprintf(stderr, "fennimar-tool pack: '%s' has no folder %s\n", args[0].c_str(),
+                         Narrow(prefix).c_str());
+            return 1;
+        }
         if (builder.BuildPack(prefix, packPath) != 0) return 1;
         if (terminal) std::printf("\r\x1b[K");
         std::printf("%s: %s packed, %llu bytes\n", Narrow(packPath).c_str(), Narrow(prefix).c_str(),

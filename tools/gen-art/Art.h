@@ -3,7 +3,9 @@
 #include "Canvas.h"
 #include "LayoutWriter.h"
 
+#include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace art {
@@ -27,6 +29,9 @@ bool PaintUiParts(const std::filesystem::path& root);
 bool PaintLevels(const std::filesystem::path& sources, const std::filesystem::path& root);
 // Side images, loading picture, spell buttons, projectile images and small icons.
 bool PaintScreens(const std::filesystem::path& root);
+
+// Documentation previews composed from a generated data root (gen-art --preview).
+bool PaintPreviews(const std::filesystem::path& root, const std::filesystem::path& out);
 
 // Helpers shared by the painters.
 inline Style Paint(Color fill, float outline = 2.f)

@@ -1,13 +1,17 @@
 // gen-art <data sources td folder> <data root>
+// gen-art --preview <data root> <folder>   composes the documentation previews
 // Paints every picture of the battlefield. Output is deterministic: all variation comes from
 // hash noise seeded by fixed numbers and by the level files.
 #include "Art.h"
 
 #include <cstdio>
+#include <string>
 #include <thread>
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--preview")
+        return art::PaintPreviews(argv[2], argv[3]) ? 0 : 1;
     if (argc != 3) {
         std::fprintf(stderr, "usage: gen-art <td sources> <data root>\n");
         return 2;

@@ -71,4 +71,17 @@ void Application::RegisterThread(ThreadBase* thread)
     if (thread && std::find(mThreads.begin(), mThreads.end(), thread) == mThreads.end()) mThreads.push_back(thread);
 }
 
+int RunApplication(int argc, char** argv)
+{
+    Application& application = Application::Instance();
+    application.SetArguments(Application::ArgumentsFromMain(argc, argv));
+    int exitCode = 0;
+    if (application.PlatformInit() == KV_OK) {
+        application.Execute();
+        exitCode = application.GetExitCode();
+    }
+    base::SingletoneBase::DestroyAll();
+    return exitCode;
+}
+
 } // namespace app

@@ -75,4 +75,10 @@ private:
     bool mRenderInitFailed = false;
 };
 
+// The process entry: hands the arguments after the program name to the
+// application singleton (created through its factory), runs the platform
+// start-up and, when that succeeds, Execute. Every singleton is destroyed
+// before it returns the application's exit code (0 when start-up fails).
+int RunApplication(int argc, char** argv);
+
 } // namespace app

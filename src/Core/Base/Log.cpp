@@ -173,7 +173,7 @@ LogEntry& LogEntry::operator<<(std::string_view utf8)
     return *this << std::u16string_view(ConvertToWide(utf8, EncodingUtf8));
 }
 
-LogEntry& LogEntry::AppendInt(int32_t value)
+LogEntry& LogEntry::AppendInt(LogInteger value)
 {
     for (auto& formatter : mFormatters) formatter->Fill(value);
     return *this;

@@ -89,6 +89,15 @@ public:
 
 class LogFormatter;
 
+// An integer argument. Decimal styles print its value (so unsigned and 64-bit
+// arguments stay exact); the radix styles print its bit pattern, 32 bits wide
+// unless the argument's type is wider.
+struct LogInteger {
+    int64_t value;             // the bits of the argument, sign- or zero-extended
+    bool wide = false;         // wider than 32 bits
+    bool isUnsigned = false;
+};
+
 // Where a statement was written: source file, the file's build timestamp, the
 // full function signature and the line. It travels with the entry; the outputs
 // print none of it. Texts are cut to 255, 255 and 2047 bytes.
@@ -100,8 +109,8 @@ struct LogSite {
 };
 
 // The object one log statement builds; emitted when it goes out of scope.
-// Arguments: wide strings (UTF-8 narrow strings are converted), integers
-// (as 32-bit) and floating-point numbers.
+// Arguments: wide strings (UTF-8 narrow strings are converted), integers and
+// floating-point numbers.
 class LogEntry {
 public:
     LogEntry(Log& log, std::u16string_view format, const char* sourceFile, const char* sourceTimestamp,
@@ -117,20 +126,20 @@ public:
     LogEntry& operator<<(std::string_view utf8);
     LogEntry& operator<<(const std::string& utf8) { return *this << std::string_view(utf8); }
     LogEntry& operator<<(const char* utf8) { return *this << std::string_view(utf8); }
-    LogEntry& operator<<(int32_t value) { return AppendInt(value); }
+    LogEntry& operator<<(int32_t value) { return AppendInt(LogInteger{value}); }
     LogEntry& operator<<(double value) { return AppendFloat(value); }
 
     template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, int32_t>, int> = 0>
     LogEntry& operator<<(T value)
     {
-        return AppendInt(static_cast<int32_t>(value));
+        return AppendInt(LogInteger{static_cast<int64_t>(value), sizeof(T) > 4, std::is_unsigned_v<T>});
     }
     LogEntry& operator<<(float value) { return AppendFloat(value); }
 
     const LogSite& Site() const { return mSite; }
 
 private:
-    LogEntry& AppendInt(int32_t value);
+    LogEntry& AppendInt(LogInteger value);
     LogEntry& AppendFloat(double value);
 
     LogSite mSite;

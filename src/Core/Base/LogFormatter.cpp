@@ -159,21 +159,25 @@ size_t ParseLogDirective(std::u16string_view format, size_t pos, LogDirective& d
     return i + 1 - pos;
 }
 
-std::u16string FormatLogInt(const LogDirective& d, int32_t value)
+std::u16string FormatLogInt(const LogDirective& d, LogInteger value)
 {
     const char16_t style = d.conversion;
-    if (IsFloatStyle(style)) return FormatLogFloat(d, value);
+    if (IsFloatStyle(style))
+        return FormatLogFloat(d, value.isUnsigned ? static_cast<double>(static_cast<uint64_t>(value.value))
+                                                  : static_cast<double>(value.value));
 
     int base = 10;
     if (style == u'x' || style == u'X') base = 16;
     else if (style == u'o') base = 8;
     else if (style == u'b') base = 2;
 
-    // Decimal is signed; the radix styles show the 32-bit pattern unsigned.
-    const bool negative = base == 10 && value < 0;
-    const uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    // Decimal is signed; the radix styles show the argument's bit pattern.
+    const bool negative = base == 10 && !value.isUnsigned && value.value < 0;
+    uint64_t magnitude = static_cast<uint64_t>(value.value);
+    if (negative) magnitude = 0u - magnitude;
+    else if (base != 10 && !value.wide) magnitude &= 0xFFFFFFFFu;
 
-    char buffer[40];
+    char buffer[72];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, base);
     std::string digits(buffer, result.ptr);
     if (IsUpper(style)) std::transform(digits.begin(), digits.end(), digits.begin(), [](char c) {
@@ -258,7 +262,7 @@ void LogFormatter::Decorate(const LogDecoration& decoration)
     mSuffix.insert(0, decoration.suffix);
 }
 
-void LogFormatter::Fill(int32_t value)
+void LogFormatter::Fill(LogInteger value)
 {
     if (!mDone) Append(FormatLogInt(mDirective, value));
 }

@@ -32,7 +32,7 @@ size_t ParseLogDirective(std::u16string_view format, size_t pos, LogDirective& d
 // value in that notation, a floating number under an integer style prints in
 // general notation, a text prints as text under every style (precision cuts it).
 // Digits never depend on the C locale.
-std::u16string FormatLogInt(const LogDirective& directive, int32_t value);
+std::u16string FormatLogInt(const LogDirective& directive, LogInteger value);
 std::u16string FormatLogFloat(const LogDirective& directive, double value);
 std::u16string FormatLogText(const LogDirective& directive, std::u16string_view text);
 
@@ -43,7 +43,7 @@ public:
     LogFormatter(LogOutput* output, std::u16string_view format);
 
     void Decorate(const LogDecoration& decoration);
-    void Fill(int32_t value);
+    void Fill(LogInteger value);
     void Fill(double value);
     void Fill(std::u16string_view text);
 

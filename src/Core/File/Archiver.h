@@ -39,7 +39,7 @@ public:
     // entries read before the damage (none when the magic is wrong).
     Archiver(std::u16string prefix, std::u16string packPath, FileContainer* parent);
     // An archiver with no pack behind it, filled by the pack builder.
-    Archiver() = default;
+    Archiver() : FileContainer(1) {}
 
     base::Stream* OpenStream(const std::u16string& name) override;
     base::StreamCreator* CreateStreamCreator(const std::u16string& name) override;

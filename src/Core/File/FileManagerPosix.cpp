@@ -105,17 +105,28 @@ int32_t FileManagerPosix::DoGetFiles(const std::u16string& outputPrefix, const s
                                      const std::u16string& subFolder, bool recursive, std::vector<std::u16string>& out,
                                      bool relative)
 {
+    std::set<std::pair<dev_t, ino_t>> visited;
+    ListFiles(outputPrefix, searchBase, subFolder, recursive, out, relative, visited);
+    return 0;
+}
+
+void FileManagerPosix::ListFiles(const std::u16string& outputPrefix, const std::u16string& searchBase,
+                                 const std::u16string& subFolder, bool recursive, std::vector<std::u16string>& out,
+                                 bool relative, std::set<std::pair<dev_t, ino_t>>& visited)
+{
     const std::u16string folder = searchBase + subFolder;
+    // A folder reached twice (a link back to a parent) is listed once.
+    struct stat info;
+    if (::stat(SystemPath(folder).c_str(), &info) != 0 || !visited.emplace(info.st_dev, info.st_ino).second) return;
     for (const std::u16string& name : ListFolder(folder)) {
         switch (KindOf(folder + name)) {
         case Kind::File: out.push_back(relative ? subFolder + name : outputPrefix + subFolder + name); break;
         case Kind::Folder:
-            if (recursive) DoGetFiles(outputPrefix, searchBase, subFolder + name + u"/", recursive, out, relative);
+            if (recursive) ListFiles(outputPrefix, searchBase, subFolder + name + u"/", recursive, out, relative, visited);
             break;
         case Kind::Missing: break; // a dangling link, or removed meanwhile
         }
     }
-    return 0;
 }
 
 int32_t FileManagerPosix::DoGetDirectories(const std::u16string& outputPrefix, const std::u16string& searchBase,

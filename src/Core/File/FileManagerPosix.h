@@ -1,6 +1,10 @@
 #pragma once
 #include "Core/File/FileContainer.h"
 
+#include <set>
+#include <sys/types.h>
+#include <utility>
+
 namespace file {
 
 // Disk implementation of the container interface over POSIX calls.
@@ -31,6 +35,11 @@ protected:
     bool DoFileExists(const std::u16string& path, const char16_t* const* extensions, int count,
                       int* outIndex) override;
     bool DoDirectoryExists(const std::u16string& path) override;
+
+private:
+    void ListFiles(const std::u16string& outputPrefix, const std::u16string& searchBase,
+                   const std::u16string& subFolder, bool recursive, std::vector<std::u16string>& out, bool relative,
+                   std::set<std::pair<dev_t, ino_t>>& visited);
 };
 
 } // namespace file

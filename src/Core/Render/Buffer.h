@@ -38,8 +38,11 @@ public:
     // Bytes written since the last lock stay readable here (the null back end and tests use it).
     const uint8_t* Data() const { return mStaging.data(); }
 
-    // Hands out `count` elements at the cursor; false when they do not fit.
-    bool Take(uint32_t count, void** out, uint32_t* first);
+    // Hands out `count` elements at the cursor rounded up to a multiple of
+    // `align`; false when they do not fit.
+    bool Take(uint32_t count, void** out, uint32_t* first, uint32_t align = 1);
+    // Elements still free after aligning the cursor.
+    uint32_t Room(uint32_t align = 1) const;
 
 protected:
     Render* mRender;

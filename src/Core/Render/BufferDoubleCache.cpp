@@ -36,27 +36,25 @@ KVResultEnum BufferDoubleCache::BeginFrame()
     return KV_OK;
 }
 
-KVResultEnum BufferDoubleCache::TakeFrom(Buffer& buffer, uint32_t count, void** out, uint32_t* first)
+KVResultEnum BufferDoubleCache::TakeFrom(Buffer& buffer, uint32_t count, void** out, uint32_t* first, uint32_t align)
 {
     if (!buffer.IsLocked()) KV_RETURN_IF_FAILED(buffer.Lock());
-    return buffer.Take(count, out, first) ? KV_OK : KV_FAIL;
+    return buffer.Take(count, out, first, align) ? KV_OK : KV_FAIL;
 }
 
-KVResultEnum BufferDoubleCache::Allocate(uint32_t count, void** out, uint32_t* first, Buffer** buffer)
+KVResultEnum BufferDoubleCache::Allocate(uint32_t count, void** out, uint32_t* first, Buffer** buffer, uint32_t align)
 {
-    if (!mInFrame || count == 0) return KV_FAIL;
-    auto hasRoom = [count](Buffer* b) {
-        return b && b->Capacity() - (b->IsLocked() ? b->Cursor() : 0) >= count;
-    };
+    if (!mInFrame || count == 0 || align == 0) return KV_FAIL;
+    auto hasRoom = [count, align](Buffer* b) { return b && b->Room(align) >= count; };
     Buffer* main = mMain[mSide].get();
     if (hasRoom(main)) {
         *buffer = main;
-        return TakeFrom(*main, count, out, first);
+        return TakeFrom(*main, count, out, first, align);
     }
     for (auto& pair : mOverflow) {
         if (hasRoom(pair[mSide].get())) {
             *buffer = pair[mSide].get();
-            return TakeFrom(**buffer, count, out, first);
+            return TakeFrom(**buffer, count, out, first, align);
         }
     }
     if (count > mChunkCapacity) return KV_FAIL;
@@ -64,7 +62,7 @@ KVResultEnum BufferDoubleCache::Allocate(uint32_t count, void** out, uint32_t* f
     for (auto& b : pair) KV_RETURN_IF_FAILED(CreateBuffer(mChunkCapacity, b));
     mOverflow.push_back(std::move(pair));
     *buffer = mOverflow.back()[mSide].get();
-    return TakeFrom(**buffer, count, out, first);
+    return TakeFrom(**buffer, count, out, first, align);
 }
 
 KVResultEnum BufferDoubleCache::EndFrame()

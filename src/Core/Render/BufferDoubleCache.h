@@ -27,8 +27,8 @@ public:
     KVResultEnum EndFrame();
 
     // `count` consecutive elements of one buffer: a writable pointer, the index of
-    // the first element within the buffer and the buffer itself.
-    KVResultEnum Allocate(uint32_t count, void** out, uint32_t* first, Buffer** buffer);
+    // the first element within the buffer (a multiple of `align`) and the buffer itself.
+    KVResultEnum Allocate(uint32_t count, void** out, uint32_t* first, Buffer** buffer, uint32_t align = 1);
 
     uint32_t ChunkCapacity() const { return mChunkCapacity; }
     uint32_t MainCapacity() const { return mMainCapacity; }
@@ -36,7 +36,7 @@ public:
 
 private:
     KVResultEnum CreateBuffer(uint32_t count, std::unique_ptr<Buffer>& out);
-    KVResultEnum TakeFrom(Buffer& buffer, uint32_t count, void** out, uint32_t* first);
+    KVResultEnum TakeFrom(Buffer& buffer, uint32_t count, void** out, uint32_t* first, uint32_t align);
 
     Render* mRender;
     const VertexFormatRecord* mFormat;

@@ -147,23 +147,19 @@ KVResultEnum Graphics::AllocateQuads(uint32_t wanted, QuadBatch& out)
 {
     out = QuadBatch();
     const uint32_t count = std::min(wanted, kMaxQuadsPerBatch);
-    if (count == 0) return KV_FAIL;
     BufferDoubleCache* vertexCache = mRender->GetVertexCache(SVertex2D::Format().index);
-    BufferDoubleCache* indexCache = mRender->GetIndexCache16();
-    if (!vertexCache || !indexCache) return KV_FAIL;
+    Buffer* indices = mRender->GetQuadIndexBuffer();
+    if (count == 0 || !vertexCache || !indices) return KV_FAIL;
+    // Aligned to a quad boundary (other writers of the cache may leave the cursor anywhere).
     void* vertices = nullptr;
-    void* indices = nullptr;
-    KV_RETURN_IF_FAILED(vertexCache->Allocate(count * 4, &vertices, &out.firstVertex, &out.vertexBuffer));
-    KV_RETURN_IF_FAILED(indexCache->Allocate(count * 6, &indices, &out.firstIndex, &out.indexBuffer));
+    uint32_t first = 0;
+    KV_RETURN_IF_FAILED(vertexCache->Allocate(count * 4, &vertices, &first, &out.vertexBuffer, 4));
+    if (first / 4 + count > Render::kQuadIndexQuads) return KV_FAIL;
     out.vertices = static_cast<SVertex2D*>(vertices);
     out.count = count;
-    uint16_t* index = static_cast<uint16_t*>(indices);
-    for (uint32_t q = 0; q < count; ++q) {
-        const uint16_t v = static_cast<uint16_t>(out.firstVertex + q * 4);
-        const uint16_t quad[6] = {v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2),
-                                  v, static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3)};
-        std::copy(quad, quad + 6, index + q * 6);
-    }
+    out.firstVertex = first;
+    out.firstIndex = first / 4 * 6;
+    out.indexBuffer = indices;
     return KV_OK;
 }
 

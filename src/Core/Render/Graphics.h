@@ -15,8 +15,8 @@ class Shader;
 class ShaderTextured;
 class Texture;
 
-// A run of sprite quads allocated from the frame caches: 4 vertices and 6
-// indices (already written) per quad.
+// A run of sprite quads: 4 vertices per quad from the frame cache, starting
+// on a multiple of four so that the renderer's static quad indices apply.
 struct QuadBatch {
     SVertex2D* vertices = nullptr;
     uint32_t count = 0;
@@ -32,9 +32,9 @@ struct QuadBatch {
 class Graphics {
 public:
     enum ShaderMode : uint8_t { ShaderCustom = 0, ShaderTexturedMult = 1, ShaderTexturedTint = 2 };
-    // Quads per allocation: one chunk of the 16-bit index cache holds them, so
-    // a full main buffer never makes a drawing fail; it moves on to a chunk.
-    static constexpr uint32_t kMaxQuadsPerBatch = 170;
+    // Quads per allocation: an overflow chunk of the sprite vertex cache holds
+    // them, so a full main buffer never makes a drawing fail; it moves on to a chunk.
+    static constexpr uint32_t kMaxQuadsPerBatch = 2048;
 
     // The screen.
     explicit Graphics(Render* render);

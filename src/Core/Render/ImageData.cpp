@@ -259,6 +259,13 @@ ImageDataRaw::ImageDataRaw(uint32_t width, uint32_t height)
     mHeight = height;
 }
 
+void ImageDataRaw::SetPixels(std::vector<uint32_t> argb)
+{
+    mValid = argb.size() == static_cast<size_t>(mWidth) * mHeight && mWidth > 0 && mHeight > 0 &&
+             mWidth <= Texture::kMaxSide && mHeight <= Texture::kMaxSide;
+    if (mValid) mPixels = std::move(argb);
+}
+
 KVResultEnum ImageDataRaw::Load(base::Stream& stream, const std::u16string& extension)
 {
     if (mWidth == 0 || mHeight == 0 || mWidth > Texture::kMaxSide || mHeight > Texture::kMaxSide) return KV_FAIL;

@@ -70,6 +70,8 @@ private:
 class ImageDataRaw : public ImageData {
 public:
     ImageDataRaw(uint32_t width, uint32_t height);
+    // Pixels already decoded (width × height ARGB words).
+    void SetPixels(std::vector<uint32_t> argb);
     KVResultEnum Load(base::Stream& stream, const std::u16string& extension) override;
     KVResultEnum CopyTo(uint32_t* pixels, uint32_t pitch, HitMask& mask) override;
 

@@ -1,9 +1,29 @@
 #include "Core/Render/ImageLoader.h"
 
 #include "Core/Base/ImageInfo.h"
+#include "Core/Base/Stream.h"
 #include "Core/Render/ImageData.h"
 
+#include <cstring>
+
 namespace render {
+namespace {
+
+// A file named without an extension: tell the format from its first bytes.
+std::u16string SniffExtension(base::Stream& stream)
+{
+    uint8_t magic[8] = {};
+    const uint32_t n = stream.Read(magic, sizeof(magic));
+    stream.Seek(0, base::Stream::SeekBegin);
+    if (n >= 4 && std::memcmp(magic, "DDS ", 4) == 0) return u".dds";
+    if (n >= 8 && std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8) == 0) return u".png";
+    if (n >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF) return u".jpg";
+    if (n >= 4 && std::memcmp(magic, "GIF8", 4) == 0) return u".gif";
+    if (n >= 2 && magic[0] == 'B' && magic[1] == 'M') return u".bmp";
+    return {};
+}
+
+} // namespace
 
 std::unique_ptr<ImageData> ImageLoader::Load(base::Stream& stream, const std::u16string& extension,
                                              const base::ImageInfo* info)
@@ -12,7 +32,7 @@ std::unique_ptr<ImageData> ImageLoader::Load(base::Stream& stream, const std::u1
     if (info && info->fromPsd) {
         data = std::make_unique<ImageDataRaw>(static_cast<uint32_t>(info->rect[2]), static_cast<uint32_t>(info->rect[3]));
     } else {
-        std::u16string ext = extension.substr(0, 4);
+        std::u16string ext = extension.empty() ? SniffExtension(stream) : extension.substr(0, 4);
         for (char16_t& c : ext)
             if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
         if (ext == u".dds")
@@ -21,7 +41,7 @@ std::unique_ptr<ImageData> ImageLoader::Load(base::Stream& stream, const std::u1
             data = std::make_unique<ImageDataSDL>();
         else
             return nullptr;
-        ext = extension;
+        if (!extension.empty()) ext = extension;
         for (char16_t& c : ext)
             if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
         data->name = info ? info->name : std::u16string();

@@ -1,4 +1,6 @@
 #pragma once
+#include "Core/Render/DrawParam.h"
+#include "Core/Render/Image.h"
 #include "Core/Render/ParticleSimulation.h"
 
 #include <memory>
@@ -7,16 +9,21 @@
 
 namespace render {
 
+// The atlas pictures of the loaded libraries, shared by the particle system and its emitters.
+using ParticleAtlases = std::vector<Image>;
+
 // One effect of the library: a template kept by the particle system, or an
 // instance handed out by ParticleSystem::CreateEmitter. Game code reads
 // `state` directly; an instance counts as playing while `state` is Playing.
-class ParticleEmitter {
+// Drawn with Graphics::DrawParticles.
+class ParticleEmitter : public ParticleDrawable {
 public:
     enum State { Stopped = 0, Playing = 1, Finishing = 2 };
     // The step used when interpolation is off, whatever the frame time.
     static constexpr float kFixedStep = 1.0f / 30.0f;
 
-    ParticleEmitter(std::shared_ptr<const ParticleEffectDef> effect, std::vector<ParticleAtlasDef> atlases);
+    ParticleEmitter(std::shared_ptr<const ParticleEffectDef> effect, std::vector<ParticleAtlasDef> atlases,
+                    std::shared_ptr<const ParticleAtlases> pictures = nullptr);
 
     // A new instance with this emitter's settings, stopped.
     std::unique_ptr<ParticleEmitter> Clone() const;
@@ -46,6 +53,12 @@ public:
     // The batches of the current frame; empty when nothing is visible.
     const std::vector<ParticleBatch>& BuildBatches();
 
+    // Draws the current frame, one batch after another, additive batches with
+    // additive blending; a batch whose atlas did not load is left out.
+    KVResultEnum DrawParticles(Graphics& context, const DrawParam& owner) override;
+    // Particles drawn by the last DrawParticles.
+    int LastDrawnCount() const { return mDrawnCount; }
+
     int state = Stopped;
     std::string textureFile;
     uint8_t hasStaticAtlas = 0;
@@ -53,10 +66,12 @@ public:
 private:
     std::shared_ptr<const ParticleEffectDef> mEffect;
     std::vector<ParticleAtlasDef> mAtlases;
+    std::shared_ptr<const ParticleAtlases> mPictures;
     ParticleSimulation mSimulation;
     std::vector<ParticleBatch> mBatches;
     bool mInterpolation = true;
     int mLoopMode = -1; // -1: each layer's own setting
+    int mDrawnCount = 0;
 };
 
 } // namespace render

@@ -5,13 +5,14 @@
 #include "Core/Base/StringConvert.h"
 #include "Core/File/FileInfo.h"
 #include "Core/File/FileManager.h"
+#include "Core/Render/Render.h"
 
 namespace render {
 
 ParticleSystem::ParticleSystem() = default;
 ParticleSystem::~ParticleSystem() = default;
 
-void ParticleSystem::LoadEffectLibrary(const std::string& name)
+void ParticleSystem::LoadEffectLibrary(const std::string& name, Render* renderer)
 {
     static const char16_t* const kExtensions[] = {u"", u".ptc"};
     const std::u16string path = base::ConvertToWide(mFolder + name);
@@ -23,10 +24,10 @@ void ParticleSystem::LoadEffectLibrary(const std::string& name)
     }
     std::string text(stream->GetSize(), '\0');
     text.resize(stream->Read(text.data(), static_cast<uint32_t>(text.size())));
-    LoadEffectLibraryText(text, mFolder + name);
+    LoadEffectLibraryText(text, mFolder + name, renderer);
 }
 
-void ParticleSystem::LoadEffectLibraryText(std::string_view text, const std::string& source)
+void ParticleSystem::LoadEffectLibraryText(std::string_view text, const std::string& source, Render* renderer)
 {
     ParticleLibrary library = ParticleLibrary::Parse(text);
     for (const std::string& error : library.errors)
@@ -35,6 +36,14 @@ void ParticleSystem::LoadEffectLibraryText(std::string_view text, const std::str
     // Atlas indexes in a library count from its first atlas.
     const int atlasBase = static_cast<int>(mAtlasDefs.size());
     mAtlasDefs.insert(mAtlasDefs.end(), library.atlases.begin(), library.atlases.end());
+    for (const ParticleAtlasDef& atlas : library.atlases) {
+        // A picture that does not load leaves an empty entry: its effects draw nothing.
+        Image picture;
+        const std::u16string path = base::ConvertToWide(mFolder + atlas.file);
+        if (renderer && renderer->LoadImage(path, nullptr, picture) != KV_OK)
+            KV_LOG(u"Effect library '%s': atlas '%s' could not be loaded.\n") << source << path;
+        mAtlases->push_back(picture);
+    }
     for (ParticleEffectDef& effect : library.effects) {
         for (ParticleLayerDef& layer : effect.layers) {
             if (layer.atlas > 0 && layer.atlas >= static_cast<int>(library.atlases.size())) {
@@ -45,13 +54,18 @@ void ParticleSystem::LoadEffectLibraryText(std::string_view text, const std::str
             layer.atlas += atlasBase;
         }
         auto emitter = std::make_unique<ParticleEmitter>(std::make_shared<ParticleEffectDef>(std::move(effect)),
-                                                         mAtlasDefs);
+                                                         mAtlasDefs, mAtlases);
         emitter->hasStaticAtlas = !library.atlases.empty();
         if (mInterpolationMode != 0) emitter->SetInterpolation(mInterpolationMode == 1);
         emitter->SetLoopMode(mLoopMode);
         const std::string effectName = emitter->GetName();
         mTemplates[effectName] = std::move(emitter);
     }
+}
+
+void ParticleSystem::ReleaseAtlases()
+{
+    for (Image& picture : *mAtlases) picture = Image();
 }
 
 std::unique_ptr<ParticleEmitter> ParticleSystem::CreateEmitter(const std::string& name) const

@@ -9,6 +9,8 @@
 
 namespace render {
 
+class Render;
+
 // The effect library: one template per named effect, instances for game code.
 // The library is a ".ptc" text file (see docs/particles.md) read through the
 // file system, so it loads from packs like every other asset.
@@ -19,10 +21,13 @@ public:
 
     // Reads folder + name (also tried with ".ptc") and adds its effects as
     // templates; an effect of a name already known replaces the old template.
-    // Problems are logged; a missing library leaves the system without effects.
-    void LoadEffectLibrary(const std::string& name);
+    // With a renderer, the library's atlas pictures (folder + file) are loaded
+    // too. Problems are logged; a missing library leaves the system without effects.
+    void LoadEffectLibrary(const std::string& name, Render* renderer = nullptr);
     // Adds the effects of library text already in memory (`source` names it in the log).
-    void LoadEffectLibraryText(std::string_view text, const std::string& source);
+    void LoadEffectLibraryText(std::string_view text, const std::string& source, Render* renderer = nullptr);
+    // Drops the atlas pictures (at shutdown, before the renderer goes); effects then draw nothing.
+    void ReleaseAtlases();
 
     // A new stopped instance of the named effect, owned by the caller; null for an unknown name.
     std::unique_ptr<ParticleEmitter> CreateEmitter(const std::string& name) const;
@@ -36,11 +41,13 @@ public:
 
     const std::map<std::string, std::unique_ptr<ParticleEmitter>>& Templates() const { return mTemplates; }
     const std::vector<ParticleAtlasDef>& AtlasDefs() const { return mAtlasDefs; }
+    const ParticleAtlases& Atlases() const { return *mAtlases; }
 
 private:
     std::string mFolder;
     std::map<std::string, std::unique_ptr<ParticleEmitter>> mTemplates;
     std::vector<ParticleAtlasDef> mAtlasDefs;
+    std::shared_ptr<ParticleAtlases> mAtlases = std::make_shared<ParticleAtlases>();
     int mInterpolationMode = 1;
     int mLoopMode = -1;
 };

@@ -63,6 +63,7 @@ void Render::ReleaseCommon()
     mVertexCaches.clear();
     mIndexCache16.reset();
     mIndexCache32.reset();
+    mQuadIndices.reset();
     for (Shader* shader : {mGeomShader, static_cast<Shader*>(mTexturedMultShader),
                            static_cast<Shader*>(mTexturedTintShader)}) {
         if (!shader) continue;
@@ -150,6 +151,23 @@ KVResultEnum Render::InitCommon(const RenderInitParams& params)
     KV_RETURN_IF_FAILED(mIndexCache16->Create(10240, 1024));
     mIndexCache32 = std::make_unique<BufferDoubleCache>(this, nullptr, 4);
     KV_RETURN_IF_FAILED(mIndexCache32->Create(61440, 10240));
+
+    KV_RETURN_IF_FAILED(CreateIndexBuffer(2, kQuadIndexQuads * 6, false, mQuadIndices));
+    KV_RETURN_IF_FAILED(mQuadIndices->Lock());
+    void* out = nullptr;
+    uint32_t first = 0;
+    mQuadIndices->Take(kQuadIndexQuads * 6, &out, &first);
+    uint16_t* index = static_cast<uint16_t*>(out);
+    for (uint32_t q = 0; q < kQuadIndexQuads; ++q, index += 6) {
+        const uint16_t v = static_cast<uint16_t>(q * 4);
+        index[0] = v;
+        index[1] = static_cast<uint16_t>(v + 1);
+        index[2] = static_cast<uint16_t>(v + 2);
+        index[3] = v;
+        index[4] = static_cast<uint16_t>(v + 2);
+        index[5] = static_cast<uint16_t>(v + 3);
+    }
+    KV_RETURN_IF_FAILED(mQuadIndices->Unlock());
 
     ApplyParams(params);
     ResetStateBlocks();

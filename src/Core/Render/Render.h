@@ -152,6 +152,10 @@ public:
     ShaderTextured* GetTexturedTintShader() const { return mTexturedTintShader; }
     BufferDoubleCache* GetVertexCache(uint32_t formatIndex) const;
     BufferDoubleCache* GetIndexCache16() const { return mIndexCache16.get(); }
+    // Static 16-bit indices of kQuadIndexQuads quads (0, 1, 2, 0, 2, 3 on every
+    // four vertices): sprite quads index it instead of writing indices per frame.
+    Buffer* GetQuadIndexBuffer() const { return mQuadIndices.get(); }
+    static constexpr uint32_t kQuadIndexQuads = 16384;
     BufferDoubleCache* GetIndexCache32() const { return mIndexCache32.get(); }
     const CommandBuffer& GetCommandBuffer() const { return mCommands; }
     const RenderStateBlock& AppliedState() const { return mApplied; }
@@ -214,6 +218,7 @@ private:
     std::vector<std::unique_ptr<BufferDoubleCache>> mVertexCaches; // by format index; null without a cache
     std::unique_ptr<BufferDoubleCache> mIndexCache16;
     std::unique_ptr<BufferDoubleCache> mIndexCache32;
+    std::unique_ptr<Buffer> mQuadIndices;
 
     std::vector<Buffer*> mBuffers;
     std::vector<Texture*> mTextures;

@@ -4,6 +4,8 @@
 #include "Core/Base/Stream.h"
 #include "Core/File/FileInfo.h"
 #include "Core/File/FileManager.h"
+#include "Core/File/Layout/ImageContainer.h"
+#include "Core/File/Layout/PsdFile.h"
 #include "Core/Render/ImageData.h"
 #include "Core/Render/ImageLoader.h"
 #include "Core/Render/Render.h"
@@ -57,9 +59,14 @@ KVResultEnum ResourceTexture::LoadPixels(base::Stream& stream, const std::u16str
         rect[2] = static_cast<float>(data->Width());
         rect[3] = static_cast<float>(data->Height());
     }
+    return CreateTexture(*data);
+}
+
+KVResultEnum ResourceTexture::CreateTexture(render::ImageData& data)
+{
     std::unique_ptr<render::Texture> texture;
     KV_RETURN_IF_FAILED(mRender->CreateTexture(texture));
-    KV_RETURN_IF_FAILED(texture->CreateFromImage(*data));
+    KV_RETURN_IF_FAILED(texture->CreateFromImage(data));
     mTexture = std::move(texture);
     return KV_OK;
 }
@@ -82,14 +89,42 @@ KVResultEnum ResourceTexture::DoLoad()
 
 std::u16string ResourceTexture::ContainerRootPath(file::ImageContainer* container)
 {
-    return {};
+    return container ? container->GetRootPath() : std::u16string();
 }
 
 KVResultEnum ResourceTexture::LoadFromContainer()
 {
-    // Layout containers are not wired in yet: only loose files load.
-    KV_LOG_BLOCK(u"Texture '%s': loading from a layout container is not available\n") << GetName();
-    return KV_FAIL;
+    int index = 0;
+    std::unique_ptr<file::ImageFileInfo> info(mContainer->GetImageFileInfo(mEntryName, kImageExtensions, 6, &index));
+    if (!info) return KV_FAIL;
+    AsImageInfo() = info->AsImageInfo();
+    if (isAtlased) {
+        // An atlased entry has no pixels of its own: it shares its atlas page.
+        auto atlas = ResourceManager::Instance().Get<ResourceTexture>(atlasPath);
+        if (!atlas || atlas.Get() == this) return KV_FAIL;
+        atlas->SetRender(mRender);
+        if (!atlas->IsLoaded()) KV_RETURN_IF_FAILED(atlas->Load());
+        mAtlas = atlas;
+        return KV_OK;
+    }
+    if (fromPsd) {
+        auto* psd = dynamic_cast<file::PsdFile*>(mContainer);
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        if (!psd || !psd->GetPixels(mEntryName, rgba, width, height) || width <= 0 || height <= 0) return KV_FAIL;
+        std::vector<uint32_t> argb(static_cast<size_t>(width) * height);
+        for (size_t i = 0; i < argb.size() && i * 4 + 3 < rgba.size(); ++i)
+            argb[i] = (uint32_t(rgba[i * 4 + 3]) << 24) | (uint32_t(rgba[i * 4]) << 16) | (uint32_t(rgba[i * 4 + 1]) << 8) |
+                      rgba[i * 4 + 2];
+        render::ImageDataRaw data(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+        data.SetPixels(std::move(argb));
+        return CreateTexture(data);
+    }
+    std::unique_ptr<base::Stream> stream(info->Open());
+    if (!stream) return KV_FAIL;
+    const std::u16string extension =
+        index > 0 && index < 6 ? std::u16string(kImageExtensions[index]) : LowerExtension(mEntryName);
+    return LoadPixels(*stream, extension, true);
 }
 
 KVResultEnum ResourceTexture::DoUnload()

@@ -14,6 +14,7 @@ namespace file {
 class ImageContainer;
 }
 namespace render {
+class ImageData;
 class Render;
 class Texture;
 } // namespace render
@@ -48,6 +49,7 @@ protected:
 
 private:
     KVResultEnum LoadFromContainer();
+    KVResultEnum CreateTexture(render::ImageData& data);
     KVResultEnum LoadPixels(base::Stream& stream, const std::u16string& extension, bool infoFromLayout);
 
     ResourceHandle<ResourceTexture> mAtlas;

@@ -243,7 +243,7 @@ int TDProfile::GetTotalStars(int episode) const
     if (!levels) return 0;
     int total = 0;
     for (const XMLElement* record = levels->FirstChildElement(); record; record = record->NextSiblingElement()) {
-        if (episode == -1 || ReadInt(record, "episode") == episode) total += ReadInt(record, "stars");
+        if (episode == -1 || ReadInt(record, "episode") == episode) total = AddClamped(total, ReadInt(record, "stars"));
     }
     return total;
 }
@@ -384,7 +384,7 @@ void TDProfile::SetTutorialEnabled(bool enabled)
     Save();
 }
 
-XMLElement* TDProfile::TutorialItem(const char* item, const char* keyName, const std::string& key,
+XMLElement* TDProfile::TutorialItem(const char* item, const char* keyName, const std::string& key, bool numeric,
                                     const char* valueName, bool& created)
 {
     XMLElement* tutorial = Profile()->FirstChildElement("tutorial");
@@ -397,7 +397,9 @@ XMLElement* TDProfile::TutorialItem(const char* item, const char* keyName, const
     for (XMLElement* element = tutorial->FirstChildElement(item); element;
          element = element->NextSiblingElement(item)) {
         const char* value = element->Attribute(keyName);
-        if (value && key == value) return element;
+        if (!value) continue;
+        // Step ids compare as numbers, parameter names as text.
+        if (numeric ? tdsheet::ParseInt(value) == tdsheet::ParseInt(key) : key == value) return element;
     }
     XMLElement* element = tutorial->InsertNewChildElement(item);
     element->SetAttribute(keyName, key.c_str());
@@ -409,7 +411,7 @@ XMLElement* TDProfile::TutorialItem(const char* item, const char* keyName, const
 int TDProfile::GetTutorialParam(const std::string& name)
 {
     bool created = false;
-    const XMLElement* param = TutorialItem("param", "name", name, "v", created);
+    const XMLElement* param = TutorialItem("param", "name", name, false, "v", created);
     const int value = ReadInt(param, "v");
     if (created) Save();
     return value;
@@ -418,14 +420,14 @@ int TDProfile::GetTutorialParam(const std::string& name)
 void TDProfile::SetTutorialParam(const std::string& name, int value)
 {
     bool created = false;
-    TutorialItem("param", "name", name, "v", created)->SetAttribute("v", value);
+    TutorialItem("param", "name", name, false, "v", created)->SetAttribute("v", value);
     Save();
 }
 
 int TDProfile::GetTutorialStepState(int id)
 {
     bool created = false;
-    const XMLElement* step = TutorialItem("step", "id", std::to_string(id), "state", created);
+    const XMLElement* step = TutorialItem("step", "id", std::to_string(id), true, "state", created);
     const int state = ReadInt(step, "state");
     if (created) Save();
     return state;
@@ -434,7 +436,7 @@ int TDProfile::GetTutorialStepState(int id)
 void TDProfile::SetTutorialStepState(int id, int state)
 {
     bool created = false;
-    TutorialItem("step", "id", std::to_string(id), "state", created)->SetAttribute("state", state);
+    TutorialItem("step", "id", std::to_string(id), true, "state", created)->SetAttribute("state", state);
     Save();
 }
 

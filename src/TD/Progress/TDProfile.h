@@ -110,7 +110,7 @@ private:
     tinyxml2::XMLElement* Profile() const;
     tinyxml2::XMLElement* Child(const char* name); // created when missing
     tinyxml2::XMLElement* FindLevel(int episode, int level, int mode);
-    tinyxml2::XMLElement* TutorialItem(const char* item, const char* keyName, const std::string& key,
+    tinyxml2::XMLElement* TutorialItem(const char* item, const char* keyName, const std::string& key, bool numeric,
                                        const char* valueName, bool& created);
     int BattleMode() const;
     void EnsureSkeleton();

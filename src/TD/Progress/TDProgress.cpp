@@ -20,7 +20,7 @@ int Frontier(const TDEpisodeTable& episodes, TDProfile& profile, int episode, in
     for (int level = 0; level < count; ++level) {
         if (profile.GetLevelStars(episode, level, mode) == 0) return level;
     }
-    return count - 1;
+    return count > 0 ? count - 1 : -1;
 }
 
 bool IsLevelOpen(const TDEpisodeTable& episodes, TDProfile& profile, int episode, int mode, int level)
@@ -123,13 +123,14 @@ bool BuyNextUpgradeStep(const TDUpgrades& catalogue, TDProfile& profile, int upg
     const TDUpgradeEntry* entry = catalogue.FindEntry(upgradeId);
     if (!entry) return false;
     const int level = profile.GetUpgradeLevel(upgradeId);
-    if (level < -1 || static_cast<size_t>(level + 1) >= entry->steps.size()) return false;
-    const TDUpgradeStep& next = entry->steps[static_cast<size_t>(level + 1)];
+    const int64_t nextIndex = static_cast<int64_t>(level) + 1;
+    if (nextIndex < 0 || nextIndex >= static_cast<int64_t>(entry->steps.size())) return false;
+    const TDUpgradeStep& next = entry->steps[static_cast<size_t>(nextIndex)];
     const int gems = profile.GetGems();
     if (gems < next.costR) return false;
     // The level is stored first: an interruption between the two saves never
     // leaves the player with gems spent and nothing bought.
-    profile.SetUpgradeLevel(upgradeId, level + 1);
+    profile.SetUpgradeLevel(upgradeId, static_cast<int>(nextIndex));
     profile.SetGems(gems - next.costR);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -147,6 +148,31 @@ TEST(ApplicationTest, FinishingTheApplicationFinishesWorkerThreads)
     application->Execute(); // the window ends, the application finishes, the worker follows
     EXPECT_EQ(application->GetThreadCount(), 0u); // removed and deleted (owned)
     EXPECT_TRUE(application->IsDone());
+}
+
+TEST(ApplicationTest, RunApplicationIsTheWholeProcessEntry)
+{
+    static std::vector<std::u16string> seenArguments;
+    app::Application::SetFactory([]() -> app::Application* {
+        auto* application = new TestApplication();
+        application->init = [](TestApplication& self) {
+            seenArguments = self.GetArguments();
+            self.SetExitCode(3);
+            self.AddChild(new CountdownTask(2));
+            return KV_OK;
+        };
+        return application;
+    });
+    char program[] = "fennimar";
+    char first[] = "--pack";
+    char second[] = "out";
+    char* argv[] = {program, first, second};
+    const int code = app::RunApplication(3, argv);
+    app::Application::SetFactory(nullptr);
+
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(seenArguments, (std::vector<std::u16string>{u"--pack", u"out"}));
+    EXPECT_FALSE(app::Application::HasInstance()); // singletons destroyed on the way out
 }
 
 } // namespace

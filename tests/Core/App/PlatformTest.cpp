@@ -109,6 +109,26 @@ TEST(PlatformTest, InitLogFileWritesTheHtmlLogOfARun)
     EXPECT_TRUE(html.ends_with("<body>\n<div class=\"\">entry 1\n</div></body></html>")) << html;
 }
 
+TEST(PlatformTest, SecondInstanceLeavesTheFirstInstancesLogAlone)
+{
+    base::SingletoneBase::DestroyAll();
+    const fs::path folder = FreshFolder("SecondInstance");
+    const std::u16string folderText = base::ConvertToWide(folder.string() + "/");
+    app::ApplicationSDL first(false, true, true, true);
+    ASSERT_EQ(first.AcquireInstanceLock(folderText), app::InstanceLock::State::Held);
+    first.InitLogFile(folderText);
+    KV_LOG(u"first instance\n");
+
+    app::ApplicationSDL second(false, true, true, true);
+    EXPECT_EQ(second.AcquireInstanceLock(folderText), app::InstanceLock::State::HeldElsewhere);
+    EXPECT_TRUE(second.IsSecondInstance());
+    second.InitLogFile(folderText);
+    EXPECT_EQ(base::MainLog::Instance().HtmlOutputs().size(), 1u);
+    const std::string html = ReadFile(folder / "log.html");
+    EXPECT_NE(html.find("first instance"), std::string::npos) << html;
+    base::SingletoneBase::DestroyAll();
+}
+
 TEST(PlatformTest, TimerGivesTheRawStep)
 {
     app::TimerLocal timer;

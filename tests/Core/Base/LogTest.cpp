@@ -37,7 +37,7 @@ private:
     std::string mTag;
 };
 
-using Arg = std::variant<int, double, std::u16string, std::string>;
+using Arg = std::variant<int, unsigned, int64_t, uint64_t, double, std::u16string, std::string>;
 
 struct FormatCase {
     const char16_t* format;
@@ -80,6 +80,10 @@ TEST(LogFormatTest, DirectivesFlagsAndArgumentKinds)
         // length letters ignored; c, s, p, n, u, i are the default style
         {u"%ld %hi %Lu %c %s %p %n", {1, 2, 3, 65, 42, 7, 8}, "1 2 3 65 42 7 8"},
         {u"%.3d", {7}, "007"},
+        // unsigned and 64-bit arguments keep their value; radix styles their width
+        {u"%u %x", {4000000000u, 4000000000u}, "4000000000 ee6b2800"},
+        {u"%d %x", {int64_t{-5000000000}, int64_t{-1}}, "-5000000000 ffffffffffffffff"},
+        {u"%d", {uint64_t{18446744073709551615u}}, "18446744073709551615"},
         // floating styles
         {u"%f %.2f", {1.5, 3.14159}, "1.500000 3.14"},
         {u"%8.3f|%08.3f", {-1.5, -1.5}, "  -1.500|-001.500"},

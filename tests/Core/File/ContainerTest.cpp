@@ -96,6 +96,12 @@ TEST_F(ContainerTest, GetFilesAndDirectoriesRecursiveRelativeAndSorted)
     fm.GetDirectories(u"levels", out, false);
     EXPECT_EQ(Narrow(out), (std::vector<std::string>{"levels/sub", "levels/zz"}));
 
+    // A link back to a parent folder does not repeat the tree.
+    std::filesystem::create_directory_symlink(mRoot / "levels", mRoot / "levels/sub/loop");
+    out.clear();
+    fm.GetFiles(u"levels", true, out, true);
+    EXPECT_EQ(out.size(), 5u);
+
     out = {u"kept"};
     EXPECT_EQ(fm.GetFiles(u"missing", true, out, true), 0);
     EXPECT_EQ(fm.GetDirectories(u"missing", out, true), 0);

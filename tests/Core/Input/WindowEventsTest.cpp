@@ -165,3 +165,16 @@ TEST_F(WindowEventsTest, ActivationLeavingAndClosing)
     EXPECT_TRUE(window.IsDone());
     EXPECT_EQ(window.GetHandle(), nullptr);
 }
+
+namespace {
+
+// Shuts the video part down once every test has run, so that what the
+// window system allocated is released before the leak check.
+class VideoShutdown : public ::testing::Environment {
+public:
+    void TearDown() override { SDL_Quit(); }
+};
+
+const auto* const kVideoShutdown = ::testing::AddGlobalTestEnvironment(new VideoShutdown);
+
+} // namespace

@@ -180,7 +180,7 @@ TEST_F(CommandBufferTest, QuadsDoNotVanishWhenTheMainBuffersAreFull)
 {
     auto texture = MakeTexture(render, 2, 2);
     const Image image = Image::FromTexture(texture.get());
-    const int quads = 4000; // the main index buffer holds 1706
+    const int quads = 12000; // the main vertex buffer holds 10240
     RunFrame([&](Graphics& g) {
         for (int i = 0; i < quads; ++i) EXPECT_EQ(g.DrawImage(image).Translate(float(i % 600), 0).Finish(), KV_OK);
     });

@@ -1,12 +1,18 @@
+#include "Core/Render/BMFont.h"
 #include "Core/Render/GL/RenderGL.h"
+#include "Core/Resource/ResourceManager.h"
 #include "Core/Render/Graphics.h"
+#include "Core/Base/StringConvert.h"
 #include "Core/Render/ImageData.h"
 #include "TestSupport.h"
 
 #include <SDL.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -213,6 +219,52 @@ TEST_F(RenderGLTest, ModeSwitchRecreatesTargetsAndBuffers)
     });
     EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, 0u); // recreated empty (transparent black)
+}
+
+TEST_F(RenderGLTest, TextLineHasTheWidthTheFontFileImplies)
+{
+    // Page: "A" is 3 × 5 at (0, 0), "B" 4 × 5 at (4, 0); advances 4 and 5, kerning A->B -1.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kv_font_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<uint32_t> page(32 * 16, 0x00000000);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 3; ++x) page[y * 32 + x] = 0xFFFFFFFF;
+        for (int x = 4; x < 8; ++x) page[y * 32 + x] = 0xFFFFFFFF;
+    }
+    const auto png = test::MakePng(32, 16, page);
+    std::ofstream(dir / "page.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    std::ofstream(dir / "small.fnt") << R"(<?xml version="1.0"?><font>
+<info face="Small" size="8" bold="0" italic="0" charset="" unicode="1" stretchH="100" smooth="0" aa="1" padding="0,0,0,0" spacing="1,1" outline="0"/>
+<common lineHeight="8" base="6" scaleW="32" scaleH="16" pages="1" packed="0" alphaChnl="0" redChnl="4" greenChnl="4" blueChnl="4"/>
+<pages><page id="0" file="page.png"/></pages>
+<chars count="2">
+<char id="65" x="0" y="0" width="3" height="5" xoffset="0" yoffset="1" xadvance="4" page="0" chnl="15"/>
+<char id="66" x="4" y="0" width="4" height="5" xoffset="0" yoffset="1" xadvance="5" page="0" chnl="15"/>
+</chars>
+<kernings count="1"><kerning first="65" second="66" amount="-1"/></kernings>
+</font>)";
+    {
+        auto font = resource::ResourceManager::Instance().Get<render::BMFont>(base::ConvertToWide((dir / "small").string()));
+        ASSERT_TRUE(font);
+        font->SetRenderer(gl.get());
+        ASSERT_EQ(font->Load(), KV_OK);
+        const std::u16string text = u"ABA";
+        float width = 0;
+        Frame(0xFF000000, [&](Graphics& g) {
+            g.SetFont(font.Get());
+            auto p = g.DrawText(text).Translate(10, 10);
+            p->outWidth = &width;
+        });
+        EXPECT_FLOAT_EQ(width, 4 + 5 - 1 + 4); // measured with kerning
+        // Drawn without kerning: A at 10..12, B at 14..17, A at 19..21, rows 11..15.
+        for (int x : {10, 12, 14, 17, 19, 21}) EXPECT_EQ(Pixel(x, 11) & 0xFFFFFF, 0xFFFFFFu) << x;
+        for (int x : {9, 13, 18, 22}) EXPECT_EQ(Pixel(x, 11) & 0xFFFFFF, 0u) << x;
+        EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, 0u);
+        EXPECT_EQ(Pixel(10, 15) & 0xFFFFFF, 0xFFFFFFu);
+        EXPECT_EQ(Pixel(10, 16) & 0xFFFFFF, 0u);
+    }
+    delete &resource::ResourceManager::Instance();
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

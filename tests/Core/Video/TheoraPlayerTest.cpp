@@ -1,3 +1,5 @@
+#include "Core/Render/Texture.h"
+#include "Core/Video/TextureFrameTarget.h"
 #include "Core/Video/TheoraPlayer.h"
 #include "Core/Video/TheoraVideoListener.h"
 #include "Core/Video/TheoraWriter.h"
@@ -150,6 +152,39 @@ TEST(TheoraPlayer, ColoursSurviveTheRoundTrip)
         for (int shift : {16, 8, 0}) EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), 8) << x;
     }
     EXPECT_EQ(decoder.DecodeFrame(), TheoraDecoder::Result::End);
+}
+
+// A dynamic texture that keeps what is uploaded into it.
+class CapturingTexture : public render::Texture {
+public:
+    CapturingTexture() : render::Texture(nullptr) {}
+    std::vector<uint32_t> uploaded;
+
+protected:
+    KVResultEnum Upload(const uint32_t* pixels) override
+    {
+        uploaded.assign(pixels, pixels + size_t(Width()) * Height());
+        return KV_OK;
+    }
+    KVResultEnum CreateTargetStorage() override { return KV_OK; }
+    KVResultEnum CreateDynamicStorage() override { return KV_OK; }
+};
+
+TEST(TheoraPlayer, FramesReachADynamicTexture)
+{
+    TheoraPlayer player;
+    ASSERT_EQ(player.OpenData(MakeVideo(25, 1), u"test.ogv"), 0);
+    CapturingTexture texture;
+    ASSERT_EQ(texture.CreateDynamic(player.Width(), player.Height()), KV_OK);
+    TextureFrameTarget target(&texture);
+    player.Update(0.2f, target);
+    ASSERT_EQ(texture.uploaded.size(), size_t(kWidth) * kHeight);
+    EXPECT_EQ(((texture.uploaded[kHeight / 2 * kWidth + kWidth / 2] & 0xFF) + 10) / 20, 4);
+
+    // A frame handed over from a staging buffer arrives whole.
+    std::vector<uint32_t> staged(size_t(kWidth) * kHeight, 0xFF123456u);
+    target.Upload(staged.data(), kWidth * 4);
+    EXPECT_EQ(texture.uploaded, staged);
 }
 
 TEST(TheoraPlayer, RefusesWhatIsNotAVideo)

@@ -56,10 +56,22 @@ KVResultEnum ApplicationSDL::PlatformInit()
     return KV_OK;
 }
 
+InstanceLock::State ApplicationSDL::AcquireInstanceLock(const std::u16string& userDataFolder)
+{
+    const InstanceLock::State state = mInstanceLock.Acquire(userDataFolder);
+    if (state == InstanceLock::State::Failed)
+        KV_LOG(u"Cannot take the instance lock in %s; running without it\n") << userDataFolder;
+    return state;
+}
+
 void ApplicationSDL::InitLogFile(const std::u16string& folder)
 {
     mLogFolder = folder;
     const std::u16string path = folder + u"log.html";
+    if (IsSecondInstance()) {
+        KV_LOG(u"Another instance is running: %s is left to it\n") << path;
+        return;
+    }
     KV_LOG(u"%s(0): Html log file\n") << path;
     // The first run finds no user-data folder yet.
     CreateFolders(folder);

@@ -1,4 +1,5 @@
 #pragma once
+#include "Core/App/SDL/InstanceLock.h"
 #include "Core/App/Thread.h"
 
 #include <string>
@@ -18,9 +19,16 @@ public:
     // to the main log. KV_FAIL when either folder cannot be determined.
     KVResultEnum PlatformInit() override;
 
+    // Takes the single-instance lock in the user-data folder; the lock is
+    // held until the application is destroyed. Call it before InitLogFile.
+    InstanceLock::State AcquireInstanceLock(const std::u16string& userDataFolder);
+    // Whether another running instance holds the lock.
+    bool IsSecondInstance() const { return mInstanceLock.GetState() == InstanceLock::State::HeldElsewhere; }
+
     // Remembers the folder, creates it when missing and attaches "log.html"
     // in it to the main log as an HTML output. The line announcing the file
     // reaches only the outputs that exist before it (the debugger output).
+    // A second instance leaves the file to the first one (no truncation).
     void InitLogFile(const std::u16string& folder);
 
     const std::u16string& GetExecutableFolder() const { return mExecutableFolder; }
@@ -39,6 +47,7 @@ private:
     std::u16string mExecutableFolder;
     std::u16string mAppDataFolder;
     std::u16string mLogFolder;
+    InstanceLock mInstanceLock;
 };
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "Core/Render/GL/RenderGL.h"
 
+#include "Core/App/Application.h"
 #include "Core/Base/Log.h"
 #include "Core/Render/Shaders/GL/BuiltinShaders.h"
 #include "Core/Render/VertexFormat.h"
@@ -383,6 +384,10 @@ KVResultEnum RenderGL::InitRender(SDL_Window* window, const RenderInitParams& pa
     SDL_GL_SetSwapInterval(0);
     if (epoxy_gl_version() < 33) {
         KV_LOG(u"RenderGL: OpenGL %d.%d is below 3.3\n") << epoxy_gl_version() / 10 << epoxy_gl_version() % 10;
+        if (app::Application::HasInstance()) {
+            app::Application::Instance().SetRenderInitFailed(true);
+            app::Application::Instance().Finish();
+        }
         return KV_FAIL;
     }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &mMaxTextureSize);

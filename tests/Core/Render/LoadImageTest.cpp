@@ -1,0 +1,107 @@
+#include "Core/Base/StringConvert.h"
+#include "Core/File/FileManager.h"
+#include "Core/File/Layout/ImageContainer.h"
+#include "Core/Render/Buffer.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/Texture.h"
+#include "Core/Resource/ResourceManager.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+class LoadImageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(render.InitRender(nullptr, test::Params(64, 64)), KV_OK);
+        dir = fs::temp_directory_path() / ("kv_images_" + std::to_string(getpid()));
+        fs::create_directories(dir / "layout");
+    }
+    void TearDown() override
+    {
+        delete &resource::ResourceManager::Instance();
+        fs::remove_all(dir);
+    }
+    std::u16string Path(const fs::path& p) { return base::ConvertToWide(p.string()); }
+
+    test::RecordingRender render;
+    fs::path dir;
+};
+
+TEST_F(LoadImageTest, BareNameComesBeforeExtensions)
+{
+    WriteFile(dir / "pic", test::MakePng(3, 2, std::vector<uint32_t>(6, 0xFFFFFFFF)));
+    WriteFile(dir / "pic.png", test::MakePng(5, 5, std::vector<uint32_t>(25, 0xFFFFFFFF)));
+    render::Image image;
+    ASSERT_EQ(render.LoadImage(Path(dir / "pic"), nullptr, image), KV_OK);
+    EXPECT_EQ(image.Width(), 3);
+    EXPECT_EQ(image.Height(), 2);
+    render::Image missing;
+    EXPECT_NE(render.LoadImage(Path(dir / "nothing"), nullptr, missing), KV_OK);
+    EXPECT_FALSE(missing.IsValid());
+}
+
+TEST_F(LoadImageTest, LayoutEntriesAndSharedAtlas)
+{
+    // 8 × 8 atlas: only the top-right quadrant is solid.
+    std::vector<uint32_t> atlas(64, 0x00000000);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 4; x < 8; ++x) atlas[y * 8 + x] = 0xFFFF0000;
+    WriteFile(dir / "layout" / "atlas.png", test::MakePng(8, 8, atlas));
+    WriteFile(dir / "layout" / "pic.png", test::MakePng(4, 2, std::vector<uint32_t>(8, 0xFFFFFFFF)));
+    std::ofstream(dir / "layout" / "layers.xml") << R"(<Layers>
+<Layer name="pic" x="10" y="20" width="4" height="2" opacity="255" ind="0"/>
+<Layer name="right" x="0" y="0" width="4" height="4" opacity="255" ind="1" atlas="atlas.png" tu1="0.5" tv1="0.5" tu2="1" tv2="1"/>
+<Layer name="left" x="0" y="0" width="4" height="4" opacity="255" ind="2" atlas="atlas.png" tu1="0" tv1="0" tu2="0.5" tv2="0.5"/>
+</Layers>)";
+    std::unique_ptr<file::ImageContainer> layout(
+        file::OpenImageContainer(file::FileManager::Instance(), Path(dir / "layout")));
+    ASSERT_TRUE(layout);
+
+    render::Image pic, right, left;
+    base::ImageInfo info;
+    ASSERT_EQ(render.LoadImage(u"pic", layout.get(), pic, &info), KV_OK);
+    EXPECT_EQ(info.rect[0], 10);
+    EXPECT_EQ(pic.Width(), 4);
+    ASSERT_EQ(render.LoadImage(u"right", layout.get(), right), KV_OK);
+    ASSERT_EQ(render.LoadImage(u"left", layout.get(), left), KV_OK);
+    EXPECT_EQ(right.GetTexture(), left.GetTexture()); // one atlas resource
+    EXPECT_EQ(right.GetResource()->GetAtlas().Get(), left.GetResource()->GetAtlas().Get());
+    EXPECT_EQ(right.AtlasX(), 4);
+    EXPECT_EQ(right.AtlasY(), 0);
+    EXPECT_TRUE(right.HitTestPixel(0, 0));
+    EXPECT_TRUE(right.HitTestPixel(3, 3));
+    EXPECT_FALSE(right.HitTestPixel(4, 0));
+    EXPECT_FALSE(left.HitTestPixel(0, 0)); // bottom-left quadrant is empty
+
+    // Drawing maps the image's coordinates into its region.
+    render.BeginFrame();
+    {
+        render::Graphics g(&render);
+        g.DrawImage(right);
+    }
+    render.EndFrame();
+    render.Execute();
+    ASSERT_EQ(render.draws.size(), 1u);
+    const auto* v = reinterpret_cast<const render::SVertex2D*>(render.draws[0].vertexBuffer->Data()) +
+                    render.draws[0].minVertex;
+    EXPECT_FLOAT_EQ(v[0].u, 0.5f);
+    EXPECT_FLOAT_EQ(v[2].u, 1.0f);
+    EXPECT_FLOAT_EQ(v[0].v, 0.0f);
+    EXPECT_FLOAT_EQ(v[2].v, 0.5f);
+}
+
+} // namespace
