@@ -5,6 +5,8 @@
 #include "TD/Battle/TDBattleEvents.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDNumber.h"
+#include "TD/Battle/TDResources.h"
+#include "Core/File/FileManager.h"
 #include "TD/Data/TDProto.h"
 #include "TD/Data/TDSheets.h"
 
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -259,7 +262,9 @@ TDSimResult RunSimulation(const TDSimOptions& options)
     const uint32_t savedCounter = GetRandomCounter();
     SetRandomCounter(0);
 
-    std::string root = options.dataRoot;
+    // Absolute: the file manager's current folder moves to the data root below.
+    std::error_code error;
+    std::string root = std::filesystem::absolute(options.dataRoot.empty() ? "." : options.dataRoot, error).string();
     if (!root.empty() && root.back() != '/') root += '/';
     auto read = [&root](const std::string& path, std::string& out) { return ReadFileBytes(root + path, out); };
     std::string units, towers, ammo, setup, spells;
@@ -268,8 +273,20 @@ TDSimResult RunSimulation(const TDSimOptions& options)
     read("td/ammo_sheet.csv", ammo);
     read("td/setup_sheet.csv", setup);
     read("td/spells_sheet.csv", spells);
+    // Sprite sets give the animation lengths that time deaths, performances
+    // and tower shots, exactly as in the game; they are read from the layout
+    // folders below the data root.
+    const int32_t folderOk = file::FileManager::Instance().SetCurrentDirectory(base::ConvertToWide(root));
+    TDResources& sprites = TDResources::Instance();
+    sprites.Clear();
+    if (folderOk == 0)
+        for (const char16_t* folder : {u"td/units/t1units", u"td/units/t2units", u"td/units/t3units", u"td/towers/artillery",
+                                       u"td/towers/dart", u"td/towers/cannon", u"td/towers/support", u"td/data/ui_parts"})
+            sprites.PreloadFolder(folder);
     TDSheets sheets;
-    sheets.BuildFromTexts(units, towers, ammo, setup);
+    sheets.BuildFromTexts(units, towers, ammo, setup, [&sprites, folderOk](const TDProto& row) {
+        return folderOk == 0 ? sprites.GetSpriteSet(row) : nullptr;
+    });
 
     const TDMap* mapView = nullptr;
     TraceWriter trace(result.trace, mapView);
