@@ -27,7 +27,7 @@ const fs::path kCommands = fs::path(KV_SOURCE_DIR) / "data/sim";
 // Gold left at the end of a reference play may be at most this share of the gold the level
 // offered (starting budget plus everything earned). A play that wins while sitting on more
 // than this means the level does not ask the player to choose what to buy.
-constexpr double kMaxUnspentShare = 0.25;
+constexpr double kMaxUnspentShare = 0.2;
 
 std::string ReadFile(const fs::path& p)
 {
