@@ -61,12 +61,22 @@ int RunSim(const std::vector<std::string>& args)
         return 2;
     }
     options.trace = !tracePath.empty();
+    // Opened before the run: the simulation moves into the data root, and a
+    // relative trace path names a file in the caller's folder.
+    std::ofstream trace;
+    if (options.trace) {
+        trace.open(tracePath, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            std::fprintf(stderr, "sim: cannot write the trace %s\n", tracePath.c_str());
+            return 2;
+        }
+    }
 
     const TDSimResult result = RunSimulation(options);
     std::fputs(FormatSimSummary(result).c_str(), stdout);
     if (options.trace) {
-        std::ofstream trace(tracePath, std::ios::binary | std::ios::trunc);
         trace << result.trace;
+        trace.flush();
         if (!trace) {
             std::fprintf(stderr, "sim: cannot write the trace %s\n", tracePath.c_str());
             return 2;
