@@ -322,4 +322,36 @@ void main() { fragColour = vColour * texture(TextureSampler, vTexCoord) * color2
     std::filesystem::remove_all(dir);
 }
 
+// The enemy shader the demo data ships: a fill colour of alpha 0 leaves the
+// picture alone, alpha 1 replaces its colour, values between blend.
+TEST_F(RenderGLTest, ShippedEnemyShaderFillsTowardsItsColour)
+{
+    const Image white = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
+    {
+        auto shader = resource::ResourceManager::Instance().Get<Color2Shader>(
+            base::ConvertToWide(std::string(KV_SOURCE_DIR) + "/data/td/Shaders/MobShader/DX/"));
+        shader->SetRender(gl.get());
+        ASSERT_EQ(shader->Load(), KV_OK);
+        const struct {
+            float fill[4];
+            uint32_t expected;
+        } cases[] = {
+            {{1.0f, 0.0f, 0.0f, 0.0f}, 0xFFFFFFu},
+            {{1.0f, 0.0f, 0.0f, 1.0f}, 0xFF0000u},
+            {{0.0f, 0.0f, 1.0f, 0.5f}, 0x7F7FFFu},
+        };
+        for (const auto& c : cases) {
+            shader->color2->Set({c.fill[0], c.fill[1], c.fill[2], c.fill[3]});
+            Frame(0xFF000000, [&](Graphics& g) {
+                g.SetBlendMode(render::BlendOpaque);
+                g.SetCustomShader(shader.Get());
+                g.DrawImage(white);
+                g.SetCustomShader(nullptr);
+            });
+            EXPECT_TRUE(Near(Pixel(1, 1) & 0xFFFFFF, c.expected)) << std::hex << Pixel(1, 1);
+        }
+    }
+    delete &resource::ResourceManager::Instance();
+}
+
 } // namespace

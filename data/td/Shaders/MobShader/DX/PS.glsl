@@ -1,0 +1,14 @@
+#version 330 core
+// Enemy sprites: the picture times the drawing colour, filled towards the
+// unit's fill colour "color2" by that colour's alpha (0 leaves the picture as
+// it is), keeping the picture's own outline and transparency.
+uniform sampler2D TextureSampler;
+uniform vec4 color2;
+in vec4 vColour;
+in vec2 vTexCoord;
+out vec4 fragColour;
+void main()
+{
+    vec4 picture = texture(TextureSampler, vTexCoord) * vColour;
+    fragColour = vec4(mix(picture.rgb, color2.rgb, color2.a), picture.a);
+}
