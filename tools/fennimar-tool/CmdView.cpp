@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -148,6 +149,12 @@ bool ParseOptions(const std::vector<std::string>& args, ViewOptions& out)
         }
     }
     if (positional.size() != 2) return false;
+    // The data root becomes the current directory: a relative screenshot path means the caller's.
+    if (!out.screenshot.empty()) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(out.screenshot, error);
+        if (!error) out.screenshot = absolute.string();
+    }
     out.dataRoot = positional[0];
     out.asset = base::ConvertToWide(positional[1]);
     return true;
