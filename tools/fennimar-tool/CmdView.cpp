@@ -1,9 +1,9 @@
 // fennimar-tool view <data root> <layout folder | image | font> [--mode NAME] [--screenshot FILE]
 //
 // Opens a window on one asset so that an artist can check it: a layout
-// folder as designed, an image centred at 1:1, a font's glyph sheet and
-// sample text. With --screenshot it renders one frame headless and writes it
-// as PNG instead.
+// folder as designed (or, with --mode sheet, its entries side by side in a
+// grid), an image centred at 1:1, a font's glyph sheet and sample text. With
+// --screenshot it renders one frame headless and writes it as PNG instead.
 #include "ToolCommand.h"
 #include "ViewMode.h"
 
