@@ -1,9 +1,9 @@
 // fennimar-tool view <data root> <layout folder | image | font> [--mode NAME] [--screenshot FILE]
 //
 // Opens a window on one asset so that an artist can check it: a layout
-// folder as designed, an image centred at 1:1, a font's glyph sheet and
-// sample text. With --screenshot it renders one frame headless and writes it
-// as PNG instead.
+// folder as designed (or, with --mode sheet, its entries side by side in a
+// grid), an image centred at 1:1, a font's glyph sheet and sample text. With
+// --screenshot it renders one frame headless and writes it as PNG instead.
 #include "ToolCommand.h"
 #include "ViewMode.h"
 
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -148,6 +149,12 @@ bool ParseOptions(const std::vector<std::string>& args, ViewOptions& out)
         }
     }
     if (positional.size() != 2) return false;
+    // The data root becomes the current directory: a relative screenshot path means the caller's.
+    if (!out.screenshot.empty()) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(out.screenshot, error);
+        if (!error) out.screenshot = absolute.string();
+    }
     out.dataRoot = positional[0];
     out.asset = base::ConvertToWide(positional[1]);
     return true;
