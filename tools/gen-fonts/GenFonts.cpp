@@ -15,13 +15,13 @@
 
 namespace {
 
-struct FontSpec {
+struct FontStyle {
     const char* name;
     const char* file;
     int nominal;   // line height in pixels
 };
 
-const FontSpec kFonts[] = {
+const FontStyle kFonts[] = {
     {"main_32_1", "DejaVuSans-Bold.ttf", 32},
     {"main_32_2", "DejaVuSerif-Bold.ttf", 32},
     {"main_42_1", "DejaVuSans-Bold.ttf", 42},
@@ -49,25 +49,25 @@ struct Placed {
 
 constexpr int kPad = 2;
 
-bool RenderFont(FT_Library lib, const std::filesystem::path& ttfDir, const FontSpec& spec,
+bool RenderFont(FT_Library lib, const std::filesystem::path& ttfDir, const FontStyle& style,
                 const std::filesystem::path& outDir)
 {
     FT_Face face;
-    if (FT_New_Face(lib, (ttfDir / spec.file).string().c_str(), 0, &face)) {
-        std::fprintf(stderr, "gen-fonts: cannot open %s\n", spec.file);
+    if (FT_New_Face(lib, (ttfDir / style.file).string().c_str(), 0, &face)) {
+        std::fprintf(stderr, "gen-fonts: cannot open %s\n", style.file);
         return false;
     }
     // Choose the pixel size whose line height matches the nominal size.
-    int pixel = spec.nominal;
+    int pixel = style.nominal;
     FT_Set_Pixel_Sizes(face, 0, pixel);
     const double lineAtSize = double(face->size->metrics.height) / 64.0;
-    pixel = std::max(8, int(std::lround(pixel * spec.nominal / lineAtSize)));
+    pixel = std::max(8, int(std::lround(pixel * style.nominal / lineAtSize)));
     FT_Set_Pixel_Sizes(face, 0, pixel);
     const int ascender = int(std::lround(face->size->metrics.ascender / 64.0));
-    const int lineHeight = spec.nominal;
+    const int lineHeight = style.nominal;
 
     // Large fonts get a larger page so that one page holds the whole set.
-    const int kPageSize = spec.nominal > 48 ? 1024 : 512;
+    const int kPageSize = style.nominal > 48 ? 1024 : 512;
     std::vector<std::vector<uint8_t>> pages(1, std::vector<uint8_t>(kPageSize * kPageSize * 4, 0));
     for (size_t i = 0; i < pages[0].size(); i += 4)
         pages[0][i] = pages[0][i + 1] = pages[0][i + 2] = 255;
@@ -119,7 +119,7 @@ bool RenderFont(FT_Library lib, const std::filesystem::path& ttfDir, const FontS
     xml += line;
     xml += "  <pages>\n";
     for (size_t p = 0; p < pages.size(); ++p) {
-        const std::string file = std::string(spec.name) + "_" + std::to_string(p) + ".png";
+        const std::string file = std::string(style.name) + "_" + std::to_string(p) + ".png";
         std::snprintf(line, sizeof line, "    <page id=\"%zu\" file=\"%s\"/>\n", p, file.c_str());
         xml += line;
         if (!gen::WritePng(outDir / file, kPageSize, kPageSize, pages[p]))
@@ -137,7 +137,7 @@ bool RenderFont(FT_Library lib, const std::filesystem::path& ttfDir, const FontS
     }
     xml += "  </chars>\n</font>\n";
     FT_Done_Face(face);
-    return gen::WriteText(outDir / (std::string(spec.name) + ".fnt"), xml);
+    return gen::WriteText(outDir / (std::string(style.name) + ".fnt"), xml);
 }
 
 } // namespace
@@ -152,8 +152,8 @@ int main(int argc, char** argv)
     if (FT_Init_FreeType(&lib))
         return 1;
     bool ok = true;
-    for (const FontSpec& spec : kFonts)
-        ok = RenderFont(lib, argv[1], spec, argv[2]) && ok;
+    for (const FontStyle& style : kFonts)
+        ok = RenderFont(lib, argv[1], style, argv[2]) && ok;
     FT_Done_FreeType(lib);
     return ok ? 0 : 1;
 }

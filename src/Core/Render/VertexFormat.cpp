@@ -35,7 +35,7 @@ struct Table {
         : sprite(MakeRecord(0, 40960, 10240, sizeof(SVertex2D),
                             {{"pos", 0, 16, UsagePositionXYZW},
                              {"diff", 16, 4, UsageDiffuse},
-                             {"spec", 20, 4, UsageSpecular},
+                             {"specular", 20, 4, UsageSpecular},
                              {"tutv", 24, 8, UsageTexCoord}})),
           geom(MakeRecord(1, 5120, 1024, sizeof(SVertexGeom), {{"pos", 0, 12, UsagePositionXYZ}, {"diff", 12, 4, UsageDiffuse}})),
           rt(MakeRecord(2, 0, 0, sizeof(SVertexRT), {{"pos", 0, 16, UsagePositionXYZW}, {"tutv", 16, 8, UsageTexCoord}}))

@@ -14,7 +14,7 @@ namespace render {
 namespace {
 
 // Attribute locations by vertex element name; programs bind their inputs to these.
-constexpr const char* kAttributeNames[4] = {"pos", "diff", "spec", "tutv"};
+constexpr const char* kAttributeNames[4] = {"pos", "diff", "specular", "tutv"};
 
 GLenum PrimitiveMode(uint32_t type)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Built-in GLSL programs. Vertex inputs are named after the vertex format
-// elements ("pos", "diff", "spec", "tutv"); every vertex program transforms
+// elements ("pos", "diff", "specular", "tutv"); every vertex program transforms
 // the position by "Proj"; textured pixel programs sample "TextureSampler".
 namespace render::shaders {
 
@@ -30,7 +30,7 @@ inline constexpr const char* kTexturedVertex = R"(#version 330 core
 uniform mat4 Proj;
 in vec4 pos;
 in vec4 diff;
-in vec4 spec;
+in vec4 specular;
 in vec2 tutv;
 out vec4 vColour;
 out vec4 vSpecular;
@@ -39,7 +39,7 @@ void main()
 {
     gl_Position = Proj * pos;
     vColour = diff;
-    vSpecular = spec;
+    vSpecular = specular;
     vTexCoord = tutv;
 }
 )";
