@@ -47,6 +47,7 @@ TDSpriteSet* TDResources::GetSpriteSet(const TDProto& row)
     set->imagePath = imgPath;
     if (!row.psd.empty()) {
         set->isAnimated = true;
+        set->folder = psdPath;
         LoadFolder(*set, psdPath);
     }
     mSets.push_back(std::move(set));
@@ -57,7 +58,7 @@ TDSpriteSet* TDResources::GetSpriteSet(const std::u16string& path)
 {
     if (TDSpriteSet* found = FindSet(path)) return found;
     auto set = std::make_unique<TDSpriteSet>();
-    set->path = path;
+    set->path = set->folder = path;
     set->isAnimated = true;
     LoadFolder(*set, path);
     mSets.push_back(std::move(set));
@@ -87,6 +88,7 @@ void TDResources::PreloadFolder(const std::u16string& path)
     for (const std::u16string& folder : folders) {
         auto set = std::make_unique<TDSpriteSet>();
         set->path = set->imagePath = u"td/" + folder;
+        set->folder = path;
         set->isAnimated = true;
         LoadAnimations(*set, *container, folder);
         mSets.push_back(std::move(set));

@@ -24,6 +24,9 @@ public:
     int id = 0;
     bool isAnimated = false;
     std::u16string imagePath;
+    // Layout folder the frame names are relative to: the set's own folder, or
+    // for a preloaded set the big folder it was read from.
+    std::u16string folder;
     std::map<std::string, std::vector<TDSpriteFrame>> animations;
 
     int FrameCount(const std::string& animation) const;
