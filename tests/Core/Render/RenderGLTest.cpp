@@ -222,6 +222,41 @@ TEST_F(RenderGLTest, ModeSwitchRecreatesTargetsAndBuffers)
     EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, 0u); // recreated empty (transparent black)
 }
 
+TEST_F(RenderGLTest, UnfocusedFullScreenWindowKeepsDrawing)
+{
+    // Full screen on the offscreen driver's display, which never gives a window the focus.
+    gl.reset();
+    SDL_DestroyWindow(window);
+    window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    const uint32_t flags = SDL_GetWindowFlags(window);
+    ASSERT_NE(flags & SDL_WINDOW_FULLSCREEN, 0u);
+    ASSERT_EQ(flags & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MINIMIZED), 0u);
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    gl = std::make_unique<render::RenderGL>();
+    ASSERT_EQ(gl->InitRender(window, test::Params(width, height)), KV_OK);
+
+    // A render target filled before the check keeps its pixels: nothing is released.
+    std::unique_ptr<render::Texture> target;
+    gl->CreateTexture(target);
+    ASSERT_EQ(target->CreateRenderTarget(4, 4), KV_OK);
+    const Image white = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
+    {
+        Graphics rt(gl.get(), target.get());
+        rt.DrawImage(white);
+    }
+    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(gl->CheckDevice()) << frame;
+    EXPECT_FALSE(gl->IsDeviceLost());
+    Frame(0xFF000000, [&](Graphics& g) {
+        g.SetBlendMode(render::BlendOpaque);
+        g.DrawImage(Image::FromTexture(target.get())).Translate(10, 20);
+    });
+    EXPECT_EQ(Pixel(10, 20) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(Pixel(13, 23) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(Pixel(14, 20) & 0xFFFFFF, 0u);
+}
+
 TEST_F(RenderGLTest, TextLineHasTheWidthTheFontFileImplies)
 {
     // "A" is 3 × 5 with advance 4, "B" 4 × 5 with advance 5, kerning A->B -1.
