@@ -14,7 +14,8 @@ void AttributedText::Rebuild()
     for (size_t i = 0; i < text.size(); ++i) {
         const auto image = mImages.find(text[i]);
         if (image == mImages.end()) continue;
-        if (i > start) mChunks.push_back(std::make_unique<AttributedStringChunk>(text.substr(start, i - start), font.Get()));
+        if (i > start)
+            mChunks.push_back(std::make_unique<AttributedStringChunk>(text.substr(start, i - start), font.Get()));
         mChunks.push_back(std::make_unique<AttributedImageChunk>(image->second));
         start = i + 1;
     }

@@ -20,10 +20,6 @@ class Graphics;
 // on a point.
 class AttributedText {
 public:
-    AttributedText() = default;
-    AttributedText(const AttributedText&) = delete;
-    AttributedText& operator=(const AttributedText&) = delete;
-
     // Shows `character` as `image` from the next Rebuild on.
     void SetImage(char16_t character, const render::Image& image);
     // Cuts `text` into pieces: text runs between the registered characters,
