@@ -595,8 +595,8 @@ void TDMap::ComputeResult(bool victory)
     out.score = record.kills + record.healthBonus;
     out.bestScore = stored.high < out.score ? out.score : stored.high;
     if (profile) {
-        profile->StoreLevelResult(episode, levelIndex, mode, record);
-        out.stored = true;
+        out.stored = profile->StoreLevelResult(episode, levelIndex, mode, record);
+        if (!out.stored) KV_LOG(u"the result of level %s could not be written to the profile\n") << levelPath;
     }
 }
 

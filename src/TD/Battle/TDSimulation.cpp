@@ -251,12 +251,16 @@ struct SimProfile {
     std::unique_ptr<TDProfile> profile;
 };
 
-bool OpenProfile(const std::string& path, bool keep, int mode, const TDUpgrades& catalogue, SimProfile& out,
+// `file` is absolute: the data root is the current folder by now.
+bool OpenProfile(const std::filesystem::path& file, bool keep, int mode, const TDUpgrades& catalogue, SimProfile& out,
                  std::string& error)
 {
-    const std::filesystem::path file(path);
     std::error_code code;
-    const std::filesystem::path folder = std::filesystem::absolute(file, code).parent_path();
+    if (!std::filesystem::is_regular_file(file, code)) {
+        error = "the profile file " + file.string() + " does not exist";
+        return false;
+    }
+    const std::filesystem::path folder = file.parent_path();
     out.store = std::make_unique<file::Profiles>();
     out.store->SetFolder(base::ConvertToWide(folder.string() + "/"));
     out.store->SetFileName(base::ConvertToWide(file.filename().string()));
@@ -265,7 +269,7 @@ bool OpenProfile(const std::string& path, bool keep, int mode, const TDUpgrades&
     out.store->Load();
     if (out.store->IsProfileCorrupt()) {
         // The player's file is left exactly as it is.
-        error = "the profile file " + path + " cannot be used (see the log); it was not changed";
+        error = "the profile file " + file.string() + " cannot be used (see the log); it was not changed";
         out.store->SetDryRun(true);
         return false;
     }
@@ -300,6 +304,8 @@ TDSimResult RunSimulation(const TDSimOptions& options)
     std::error_code error;
     std::string root = std::filesystem::absolute(options.dataRoot.empty() ? "." : options.dataRoot, error).string();
     if (!root.empty() && root.back() != '/') root += '/';
+    const std::filesystem::path profilePath =
+        options.profilePath.empty() ? std::filesystem::path() : std::filesystem::absolute(options.profilePath, error);
     file::FileManager& files = file::FileManager::Instance();
     const bool rootOk = files.SetCurrentDirectory(base::ConvertToWide(root)) == 0;
     result.packed = rootOk && MountDataPack(files);
@@ -318,7 +324,7 @@ TDSimResult RunSimulation(const TDSimOptions& options)
 
     SimProfile profile;
     if (!options.profilePath.empty()) {
-        if (!OpenProfile(options.profilePath, options.store, options.mode, data.upgrades, profile, result.setupError))
+        if (!OpenProfile(profilePath, options.store, options.mode, data.upgrades, profile, result.setupError))
             return result;
         result.profileUsed = true;
         result.profileName = base::ConvertToNarrow(profile.store->GetCurrentProfileName());

@@ -216,6 +216,14 @@ TEST_F(ResultTest, WithoutAProfileEveryStarIsNewAndNothingIsStored)
     EXPECT_EQ(battle.map->economy.gems, 17);
 }
 
+TEST_F(ResultTest, AResultThatCannotBeWrittenIsNotReportedAsStored)
+{
+    std::filesystem::remove_all(mFolder);
+    const TDLevelOutcome out = Finish(1, 5, 0, 25.0f);
+    EXPECT_EQ(out.stars, 3);
+    EXPECT_FALSE(out.stored);
+}
+
 TEST_F(ResultTest, MusicFromTheLevelStartToItsResult)
 {
     std::string text = Quiet();
