@@ -34,15 +34,15 @@ public:
     TDBattleServices Services(TDProfile* profile, TDBattleEvents* events = nullptr,
                               std::function<std::u16string(const std::u16string&)> localize = {});
 
-    // The upgrade context of a battlefield's current level.
-    TDUpgradeContext UpgradeContext(const TDMap& map, TDProfile& profile) const;
-
     TDSheets sheets;
     std::vector<TDSpellSheetRow> spellRows;
     TDUpgrades upgrades;
     TDUnlockTable unlocks;
 
 private:
+    // The bought levels and the unlocks of a battlefield's current level.
+    TDUpgradeContext UpgradeContext(const TDMap& map, TDProfile& profile) const;
+
     TDSpriteResolver mResolver;
 };
 

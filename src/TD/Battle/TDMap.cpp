@@ -53,10 +53,13 @@ std::u16string FillNumber(const std::u16string& text, int number)
     return out;
 }
 
-// The step between two tier values in whole percent.
+// The step between two tier values in whole percent (`from` is not 0); a
+// step beyond what a label can show is held at a million percent.
 int PercentChange(float from, float to)
 {
-    return static_cast<int>((to / from - 1.0f) * 100.0f);
+    const float percent = (to / from - 1.0f) * 100.0f;
+    if (percent != percent) return 0;   // a sheet value that is not a number
+    return static_cast<int>(std::clamp(percent, -1.0e6f, 1.0e6f));
 }
 
 } // namespace
@@ -700,18 +703,19 @@ void TDMap::ShowUpgradeInfo(const TDTower& tower, const TDProto& oldRow, const T
     // One line per value the tier changes; a change from 0 has no percentage
     // and is left out.
     std::u16string text;
-    auto line = [&](const char16_t* key, bool shown, int percent) {
+    auto line = [&](const char16_t* key, bool shown, float from, float to) {
         if (!shown) return;
         if (!text.empty()) text += u'\n';
-        text += FillNumber(Localize(key), percent);
+        text += FillNumber(Localize(key), PercentChange(from, to));
     };
-    line(u"towerUpgradeInfoRange", newRow.r != oldRow.r && oldRow.r != 0.0f, PercentChange(oldRow.r, newRow.r));
-    line(u"towerUpgradeInfoDamage", newRow.strength != oldRow.strength && oldRow.strength > 0.0f,
-         PercentChange(oldRow.strength, newRow.strength));
-    line(u"towerUpgradeInfoRof", newRow.cooldown != oldRow.cooldown && newRow.cooldown != 0.0f,
-         PercentChange(newRow.cooldown, oldRow.cooldown));
+    line(u"towerUpgradeInfoRange", newRow.r != oldRow.r && oldRow.r != 0.0f, oldRow.r, newRow.r);
+    line(u"towerUpgradeInfoDamage", newRow.strength != oldRow.strength && oldRow.strength > 0.0f, oldRow.strength,
+         newRow.strength);
+    // Rate of fire grows as the reload time shrinks.
+    line(u"towerUpgradeInfoRof", newRow.cooldown != oldRow.cooldown && newRow.cooldown != 0.0f, newRow.cooldown,
+         oldRow.cooldown);
     line(u"towerUpgradeInfoIncome", newRow.goldIncome != oldRow.goldIncome && oldRow.goldIncome != 0,
-         PercentChange(static_cast<float>(oldRow.goldIncome), static_cast<float>(newRow.goldIncome)));
+         static_cast<float>(oldRow.goldIncome), static_cast<float>(newRow.goldIncome));
     if (text.empty()) return;
     TDLabel& label = AddLabel(tower.x, tower.y - 30.0f, 5);
     label.text = text;
