@@ -37,6 +37,10 @@ effect hammer
   duration 0.5
   burst 1
   life 0.5
+effect tr1
+  duration 0.1
+  burst 1
+  life 0.5
 effect t_line
   loop yes
   duration 0.3
@@ -200,6 +204,31 @@ TEST_F(EffectsTest, SpellBlastsAreDelayedSpritesAndTheTeleportPortalsEnd)
     EXPECT_EQ(CountNamed(effects.FieldEffects(), "portal_1"), 2u);
     Run(1.2f);
     EXPECT_EQ(CountNamed(effects.FieldEffects(), "portal_1"), 0u);
+}
+
+TEST_F(EffectsTest, AmbientEffectsPlayWithTheFieldAfterTheirFirstDelay)
+{
+    std::string level = Battle::Track(Battle::Wave(1, 1, 1000));
+    level.replace(0, 5, "<map><li>C:/work/td/data/levels/amb/back.png</li>");
+    ASSERT_TRUE(battle->Start(level));
+    effects.StartLevel(Map());   // episode 0: "tr1" at each "fx" layer, first after 3 to 8 seconds
+
+    Run(2.9f);
+    EXPECT_EQ(CountNamed(effects.FieldEffects(), "tr1"), 0u);
+    Map().SetGameSpeed(0.0f);
+    Run(10.0f);
+    EXPECT_EQ(CountNamed(effects.FieldEffects(), "tr1"), 0u);
+    Map().SetGameSpeed(1.0f);
+    bool played = false;
+    for (int i = 0; i < 110 && !played; ++i) {
+        Run(0.05f);
+        played = CountNamed(effects.FieldEffects(), "tr1") == 1;
+    }
+    ASSERT_TRUE(played);
+    float x = 0.0f, y = 0.0f;
+    effects.FieldEffects()[0].emitter->GetPosition(x, y);
+    EXPECT_FLOAT_EQ(x, 100.0f);
+    EXPECT_FLOAT_EQ(y, 120.0f);
 }
 
 } // namespace
