@@ -49,7 +49,7 @@ effect t_line
 )";
 
 // The effects listening to a battlefield on the straight test track.
-class EffectsTest : public ::testing::Test {
+class EffectsViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -88,7 +88,7 @@ protected:
     std::unique_ptr<Battle> battle;
 };
 
-TEST_F(EffectsTest, EachListRunsWithItsTimeStep)
+TEST_F(EffectsViewTest, EachListRunsWithItsTimeStep)
 {
     ASSERT_NE(Map().BuildTower(100, 0), nullptr);
     ASSERT_EQ(effects.OneShots().size(), 1u);
@@ -129,7 +129,7 @@ TEST_F(EffectsTest, EachListRunsWithItsTimeStep)
     EXPECT_TRUE(effects.FieldEffects().empty());
 }
 
-TEST_F(EffectsTest, LoopingEffectsEndWithTheirOwners)
+TEST_F(EffectsViewTest, LoopingEffectsEndWithTheirOwners)
 {
     // A tower that never takes a target keeps its beam until told otherwise.
     TDTower* tower = Map().BuildTower(300, 0);
@@ -184,7 +184,7 @@ TEST_F(EffectsTest, LoopingEffectsEndWithTheirOwners)
     EXPECT_TRUE(effects.Particles().empty());
 }
 
-TEST_F(EffectsTest, SpellBlastsAreDelayedSpritesAndTheTeleportPortalsEnd)
+TEST_F(EffectsViewTest, SpellBlastsAreDelayedSpritesAndTheTeleportPortalsEnd)
 {
     // A blast of 10 frames at 20 fps is drawn from the start and ends after 0.45 s;
     // a delayed one stays hidden for its delay.
@@ -206,7 +206,7 @@ TEST_F(EffectsTest, SpellBlastsAreDelayedSpritesAndTheTeleportPortalsEnd)
     EXPECT_EQ(CountNamed(effects.FieldEffects(), "portal_1"), 0u);
 }
 
-TEST_F(EffectsTest, AmbientEffectsPlayWithTheFieldAfterTheirFirstDelay)
+TEST_F(EffectsViewTest, AmbientEffectsPlayWithTheFieldAfterTheirFirstDelay)
 {
     std::string level = Battle::Track(Battle::Wave(1, 1, 1000));
     level.replace(0, 5, "<map><li>C:/work/td/data/levels/amb/back.png</li>");

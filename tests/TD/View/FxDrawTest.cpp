@@ -48,7 +48,7 @@ std::filesystem::path MakeRoot()
 }
 
 // The drawing of projectiles and drops on a headless frame.
-class FxDrawTest : public ::testing::Test {
+class FxDrawViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -104,7 +104,7 @@ protected:
     std::unique_ptr<TDFieldEffects> effects;
 };
 
-TEST_F(FxDrawTest, ProjectileAndDropDrawWhereTheyAre)
+TEST_F(FxDrawViewTest, ProjectileAndDropDrawWhereTheyAre)
 {
     TDProtoTable protos;
     protos.Build("id;parent;levelid;health;speed;cost\n1;-1;0;100;50;10\n",
