@@ -23,8 +23,10 @@ struct TDFrameEntry;
 // The battlefield's particle effects and short-lived visuals: impact, firing,
 // ambient and one-shot effects, beams, animated sprites, drops and
 // projectiles. It listens to the battlefield's presentation requests and
-// draws at the points of the field's drawing that call it. Every drawing
-// call expects the view transform to be set on the context already.
+// draws at the points of the field's drawing that call it, in the context's
+// current transform (the field sets its view transform for DrawOverField
+// and DrawProjectiles). Looping effects live until the battlefield reports
+// their owner's end (StopEffects) or the level is cleared.
 class TDFieldEffects : public TDBattleEvents {
 public:
     // One running particle effect of a list.
