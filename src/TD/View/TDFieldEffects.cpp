@@ -161,12 +161,14 @@ void TDFieldEffects::PlaceSpellMarker(float x, float y)
 {
     EnsureMarkers();
     if (mSpellMarker) mSpellMarker->SetPosition(x, y, 1);
+    mSpellMarkerPlaced = true;
 }
 
 void TDFieldEffects::PlaceSpeedMarker(float x, float y)
 {
     EnsureMarkers();
     if (mSpeedMarker) mSpeedMarker->SetPosition(x, y, 1);
+    mSpeedMarkerPlaced = true;
 }
 
 void TDFieldEffects::StartLevel(const TDMap& map)
@@ -398,8 +400,8 @@ void TDFieldEffects::DrawEffects(render::Graphics& graphics, const TDMap& map, b
     DrawList(graphics, mOneShots);
     constexpr int kWithoutFieldEffects = 18;   // the screen that hides the field's own effects
     if (map.screenState != kWithoutFieldEffects) DrawList(graphics, mEffects);
-    if (map.selectedSpell >= 0 && mSpellMarker) graphics.DrawParticles(mSpellMarker.get());
-    if (fieldShown && mSpeedMarker) graphics.DrawParticles(mSpeedMarker.get());
+    if (map.selectedSpell >= 0 && mSpellMarker && mSpellMarkerPlaced) graphics.DrawParticles(mSpellMarker.get());
+    if (fieldShown && mSpeedMarker && mSpeedMarkerPlaced) graphics.DrawParticles(mSpeedMarker.get());
 }
 
 void TDFieldEffects::DrawProjectiles(render::Graphics& graphics, const TDMap& map)

@@ -65,7 +65,8 @@ public:
     // Last in the field: every projectile.
     void DrawProjectiles(render::Graphics& graphics, const TDMap& map);
 
-    // Where the HUD shows the selected spell's slot and the active speed button.
+    // Where the HUD shows the selected spell's slot and the active speed
+    // button; a marker is drawn once it has a place.
     void PlaceSpellMarker(float x, float y);
     void PlaceSpeedMarker(float x, float y);
 
@@ -122,5 +123,7 @@ private:
     std::unordered_map<const TDCrystal*, TDAnimationPlayer> mDrops;
     std::unique_ptr<render::ParticleEmitter> mSpellMarker;
     std::unique_ptr<render::ParticleEmitter> mSpeedMarker;
+    bool mSpellMarkerPlaced = false;
+    bool mSpeedMarkerPlaced = false;
     std::set<std::string> mMissing;   // effect names already reported as unknown
 };
