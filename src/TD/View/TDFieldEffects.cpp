@@ -302,17 +302,20 @@ void TDFieldEffects::UpdateProjectiles(const TDMap& map, float dt)
     }
 }
 
+TDAnimationPlayer& TDFieldEffects::DropPlayer(const TDCrystal& drop)
+{
+    auto found = mDrops.find(&drop);
+    if (found == mDrops.end()) {
+        TDAnimationPlayer player(TDResources::Instance().GetSpriteSet(u"td/crystall"), "");
+        player.fps = 8.0f;
+        found = mDrops.emplace(&drop, player).first;
+    }
+    return found->second;
+}
+
 void TDFieldEffects::UpdateDrops(const TDMap& map, float dt)
 {
-    for (const auto& drop : map.drops) {
-        auto found = mDrops.find(drop.get());
-        if (found == mDrops.end()) {
-            TDAnimationPlayer player(TDResources::Instance().GetSpriteSet(u"td/crystall"), "");
-            player.fps = 8.0f;
-            found = mDrops.emplace(drop.get(), player).first;
-        }
-        found->second.Advance(dt);
-    }
+    for (const auto& drop : map.drops) DropPlayer(*drop).Advance(dt);
 }
 
 // ---------------------------------------------------------------- drawing
@@ -368,15 +371,9 @@ void TDFieldEffects::DrawDrop(render::Graphics& graphics, const TDCrystal& drop)
             }
         }
     }
-    auto player = mDrops.find(&drop);
-    if (player == mDrops.end()) {
-        TDAnimationPlayer fresh(TDResources::Instance().GetSpriteSet(u"td/crystall"), "");
-        fresh.fps = 8.0f;
-        player = mDrops.emplace(&drop, fresh).first;
-    }
     float x = 0.0f, y = 0.0f;
     drop.Position(x, y);
-    DrawPlayer(graphics, player->second, x, y, 0.0f);
+    DrawPlayer(graphics, DropPlayer(drop), x, y, 0.0f);
 }
 
 void TDFieldEffects::DrawOverField(render::Graphics& graphics, const TDMap& map)

@@ -106,6 +106,8 @@ private:
     void UpdateBeams(float dt);
     void UpdateProjectiles(const TDMap& map, float dt);
     void UpdateDrops(const TDMap& map, float dt);
+    // The crystal's animation, made on first use.
+    TDAnimationPlayer& DropPlayer(const TDCrystal& drop);
     void UpdateIndicators(const TDMap& map);
     void DrawPlayer(render::Graphics& graphics, const TDAnimationPlayer& player, float x, float y, float angle);
     void DrawDrop(render::Graphics& graphics, const TDCrystal& drop);
