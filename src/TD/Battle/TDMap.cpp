@@ -64,19 +64,16 @@ int PercentChange(float from, float to)
 
 } // namespace
 
-TDMap::TDMap(TDBattleServices services_) : services(std::move(services_))
+TDMap::TDMap(TDBattleServices services_) : services(std::move(services_)), mNoEvents(std::make_unique<TDBattleEvents>())
 {
-    if (services.events) {
-        mEvents = services.events;
-    } else {
-        mNoEvents = std::make_unique<TDBattleEvents>();
-        mEvents = mNoEvents.get();
-    }
+    mEvents = services.events ? services.events : mNoEvents.get();
     economy.events = mEvents;
 }
 
 TDMap::~TDMap()
 {
+    // The listener may be gone already: the actors destroyed here report nothing.
+    mEvents = economy.events = mNoEvents.get();
     ClearField();
 }
 
@@ -232,6 +229,7 @@ void TDMap::ResetLevel()
     health = mode == 3 ? 1.0f : 25.0f + healthBonus;
     startHealth = health;
     BuildSpellSlots();
+    Events().ClearEffects();
 }
 
 void TDMap::BuildSpellSlots()
@@ -491,6 +489,7 @@ void TDMap::RemoveInactiveUnits()
 
 void TDMap::ReleaseUnit(TDUnit& unit)
 {
+    Events().StopEffects(&unit);
     if (focusedEnemy == &unit) focusedEnemy = nullptr;
     for (const auto& bullet : bullets) {
         if (bullet->target == &unit) bullet->target = nullptr;
@@ -529,7 +528,7 @@ void TDMap::Leak(TDUnit& unit)
 {
     unit.active = false;
     unit.leaked = true;
-    Events().StartEffect("damage_h", unit.x, unit.y, false);
+    Events().StartEffect({.name = "damage_h", .x = unit.x, .y = unit.y});
     const float damage = unit.Proto().strength;
     ++economy.leaks;
     economy.damageTaken += static_cast<int>(damage);
@@ -630,7 +629,7 @@ TDTower* TDMap::PlaceTower(const TDProto& row, int spotIndex)
     TDTower* tower = towers.back().get();
     tower->SetType(row);
     Events().PlaySound("buildTower");
-    Events().StartEffect("build", tower->x, tower->y, false);
+    Events().StartEffect({.name = "build", .x = tower->x, .y = tower->y, .kind = TDEffectKind::OneShot});
     Events().OnTowerBuilt(*tower, spotIndex);
     Events().TutorialEvent("tower_built");
     return tower;
@@ -691,7 +690,7 @@ bool TDMap::UpgradeTier(TDTower& tower, int tier)
     tower.state = TDTower::Idle;
     tower.target = nullptr;
     tower.SetupModifiers();
-    Events().StartEffect("upgrade", tower.x, tower.y + 15.0f, false);
+    Events().StartEffect({.name = "upgrade", .x = tower.x, .y = tower.y + 15.0f, .kind = TDEffectKind::OneShot});
     Events().PlaySound("upgradeTower");
     Events().OnTowerUpgraded(tower);
     Events().TutorialEvent("tower_upgraded");
@@ -760,7 +759,8 @@ void TDMap::SellTower(TDTower& tower)
         tower.target->state = TDUnit::Walking;
         tower.beam = false;
     }
-    Events().StartEffect("build", tower.x, tower.y, false);
+    Events().StartEffect({.name = "build", .x = tower.x, .y = tower.y, .kind = TDEffectKind::OneShot});
+    Events().StopEffects(&tower);
     Events().PlaySound("sellTower");
     level.spots[static_cast<size_t>(tower.spotIndex)].shown = true;
     EraseIf(towers, [&tower](const auto& t) { return t.get() == &tower; });
@@ -805,17 +805,28 @@ bool TDMap::CastSpell(int key, float x, float y)
         area->SetArea(x, y, p->r);
         AddFieldModifier(std::move(area));
     }
-    if (p->boostTower) AddFieldModifier(std::make_unique<TowersBoost>(*this, p->strength / 100.0f, p->speed));
-    if (!p->onAmmo.empty()) Events().StartEffect(p->onAmmo, x, y, false);
+    // The cast effects play faster when upgrades shorten the spell.
+    const float rate = p->speed > 0.0f ? row->speed / p->speed : 1.0f;
+    if (p->boostTower) {
+        auto boost = std::make_unique<TowersBoost>(*this, p->strength / 100.0f, p->speed);
+        boost->effectRate = rate;
+        AddFieldModifier(std::move(boost));
+    }
+    if (!p->onAmmo.empty()) Events().StartEffect({.name = p->onAmmo, .x = x, .y = y, .rate = rate});
     if (!row->psd.empty()) {
         // The two scattered blasts take their places from the game's sequence
         // whether or not the sprite set is loaded, so that a headless battle
         // draws the same numbers as a windowed one.
-        Events().StartEffect(row->psd, x, y, false);
+        TDEffectRequest blast{.name = "td/" + row->psd, .x = x, .y = y, .kind = TDEffectKind::Sprite,
+                              .fps = static_cast<float>(static_cast<int>(row->fps))};
+        Events().StartEffect(blast);
         for (int i = 0; i < 2; ++i) {
             const float angle = Random() * 360.0f * 3.1415927f / 180.0f;
             const float distance = 25.0f + Random() * 25.0f;
-            Events().StartEffect(row->psd, x + std::cos(angle) * distance, y + std::sin(angle) * distance, false);
+            blast.x = x + std::cos(angle) * distance;
+            blast.y = y + std::sin(angle) * distance;
+            blast.delay = i == 0 ? 0.5f : 0.75f;
+            Events().StartEffect(blast);
         }
     }
     slot->cooling = true;
@@ -849,8 +860,14 @@ bool TDMap::CollectDropAt(float x, float y)
 
 void TDMap::AddBullet(std::unique_ptr<TDBullet> bullet)
 {
-    if (bullet->ammo && !bullet->ammo->onFire.empty())
-        Events().StartEffect(bullet->ammo->onFire, bullet->x, bullet->y, false);
+    const TDProto* ammo = bullet->ammo;
+    if (ammo && !ammo->onFire.empty())
+        Events().StartEffect({.name = ammo->onFire, .x = bullet->x, .y = bullet->y, .kind = TDEffectKind::Field,
+                              .directed = true, .direction = bullet->tower ? bullet->tower->angle - 180.0f : 0.0f});
+    // The trail travels with the projectile; a trailing "\r" of the sheet is no part of its name.
+    std::string trail = ammo ? ammo->onAmmo : std::string();
+    if (!trail.empty() && trail.back() == '\r') trail.pop_back();
+    Events().StartEffect({.name = trail, .x = bullet->x, .y = bullet->y, .kind = TDEffectKind::Trail, .owner = bullet.get()});
     bullets.push_back(std::move(bullet));
 }
 
