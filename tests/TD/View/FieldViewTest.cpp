@@ -1,0 +1,318 @@
+// Headless frames of the battlefield view on a small fixture data root written
+// here: one enemy picture (a white square the enemy shader fills with each
+// row's colour), one tower picture, a "^" artwork piece, and the "td/ui"
+// pictures of health bars, tier marks and the path brush.
+#include "Core/Base/StringConvert.h"
+#include "Core/File/FileManager.h"
+#include "Core/Render/GL/RenderGL.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Resource/ResourceManager.h"
+#include "TD/Battle/TDMap.h"
+#include "TD/Battle/TDResources.h"
+#include "TD/Data/TDProto.h"
+#include "TD/Data/TDProtoTable.h"
+#include "TD/View/TDFieldEffects.h"
+#include "TD/View/TDFieldView.h"
+#include "TD/View/TDSpritePictures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+constexpr uint32_t kClear = 0xFF000000;
+constexpr uint32_t kCover = 0xFF808080;   // the "^" artwork piece
+constexpr uint32_t kGround = 0xFF203020;  // a plain artwork piece
+constexpr uint32_t kTowerGreen = 0xFF00C000;
+
+struct Layer {
+    std::string name;
+    int x, y, w, h;
+    uint32_t argb;   // the picture is one colour
+};
+
+void WritePng(const fs::path& path, int w, int h, uint32_t argb)
+{
+    fs::create_directories(path.parent_path());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, argb);
+    IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+}
+
+void WriteLayout(const fs::path& folder, const std::vector<Layer>& layers)
+{
+    fs::create_directories(folder);
+    std::ofstream xml(folder / "layers.xml");
+    xml << "<?xml version=\"1.0\"?>\n<Layers>\n";
+    for (const Layer& l : layers) {
+        xml << "<Layer name=\"" << l.name << "\" x=\"" << l.x << "\" y=\"" << l.y << "\" width=\"" << l.w
+            << "\" height=\"" << l.h << "\" opacity=\"255\" ind=\"0\"/>\n";
+        WritePng(folder / (l.name + ".png"), l.w, l.h, l.argb);
+    }
+    xml << "</Layers>\n";
+}
+
+// Enemy types: 1 red walker, 2 blue walker, 3 green flyer (every picture white,
+// filled by the enemy shader). Towers: 100 the green tower, 200 and 300
+// without pictures, with 2 and 0 tier stars.
+constexpr const char* kUnits = "id;parent;levelid;psd;health;speed;cost;strength;fps;air;fillColor\n"
+                               "1;-1;0;mob;100;50;10;1;10;0;ffff0000\n"
+                               "2;-1;0;mob;100;50;10;1;10;0;ff0000ff\n"
+                               "3;-1;0;mob;100;50;10;1;10;1;ff00ff00\n";
+constexpr const char* kTowers = "id;parent;levelid;type;psd;r;strength;cooldown;fps;stars\n"
+                                "100;-1;0;1;tower;200;10;1;10;0\n"
+                                "200;-1;0;1;;200;10;1;10;2\n"
+                                "300;-1;0;1;;200;10;1;10;0\n";
+
+// A straight path along y = 600 from off-screen left to off-screen right.
+constexpr const char* kLevel =
+    "<map><li>x:/game/td/data/art/back.psd</li><budget>100</budget><points>"
+    "<point id=\"1\" x=\"-100\" y=\"600\"><param name=\"spawn\" value=\"1\"/></point>"
+    "<point id=\"2\" x=\"1100\" y=\"600\"><param name=\"goal\" value=\"1\"/></point></points>"
+    "<links><link sid=\"1\" eid=\"2\" anchor_x=\"500\" anchor_y=\"600\"/></links>"
+    "<waves><wave timeout=\"1000\" spawn=\"1\"><unit id=\"1\" x=\"0\" y=\"-65\"/></wave></waves></map>";
+
+class FieldViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        char pattern[] = "/tmp/kvfieldview_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        sRoot = pattern;
+        // The walk frame is a 20 x 20 square whose anchor puts it 10 above the
+        // enemy's position; the tower's base point does the same for the tower.
+        WriteLayout(sRoot / "td/mob", {{"anchor", 20, 40, 1, 1, 0}, {"walk/w0", 10, 20, 20, 20, 0xFFFFFFFF}});
+        WriteLayout(sRoot / "td/tower", {{"idle/i0", 0, 0, 20, 20, kTowerGreen}, {"base_point/b", 10, 20, 1, 1, 0}});
+        WriteLayout(sRoot / "td/ui", {{"ui/bar", 0, 0, 20, 4, 0xFFFFFFFF},
+                                      {"ui/brush", 0, 0, 16, 16, 0xFFFFFFFF},
+                                      {"ui/l1", 0, 0, 6, 6, 0xFF00FFFF},
+                                      {"ui/l2", 0, 0, 6, 6, 0xFFFF00FF},
+                                      {"ui/l3", 0, 0, 6, 6, 0xFFFFFF00},
+                                      {"ui/power_buff", 0, 0, 8, 8, 0xFFFF8000}});
+        WriteLayout(sRoot / "td/data/art", {{"back", 0, 0, 256, 192, kGround}, {"^cover", 300, 250, 60, 60, kCover}});
+        const fs::path shaders = fs::path(KV_SOURCE_DIR) / "data/td/Shaders/MobShader/DX";
+        fs::create_directories(sRoot / "td/Shaders/MobShader/DX");
+        for (const char* file : {"VS.glsl", "PS.glsl"})
+            fs::copy_file(shaders / file, sRoot / "td/Shaders/MobShader/DX" / file);
+        ASSERT_EQ(file::FileManager::Instance().SetCurrentDirectory(base::ConvertToWide(sRoot.string() + "/")), 0);
+
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        render::RenderGL::SetWindowAttributes();
+        sWindow = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(sWindow, nullptr) << SDL_GetError();
+        sRender = new render::RenderGL();
+        render::RenderInitParams params;
+        params.width = kWidth;
+        params.height = kHeight;
+        ASSERT_EQ(sRender->InitRender(sWindow, params), KV_OK);
+    }
+
+    static void TearDownTestSuite()
+    {
+        // Cached pictures and the shader hold device objects of this renderer.
+        delete &resource::ResourceManager::Instance();
+        delete sRender;
+        sRender = nullptr;
+        if (sWindow) SDL_DestroyWindow(sWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        TDResources::Instance().Clear();
+        std::error_code error;
+        fs::remove_all(sRoot, error);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(sRender, nullptr);
+        TDResources& sprites = TDResources::Instance();
+        protos.Build(kUnits, kTowers, "", [&sprites](const TDProto& row) { return sprites.GetSpriteSet(row); });
+        TDBattleServices services;
+        services.protos = &protos;
+        map = std::make_unique<TDMap>(services);
+        ASSERT_TRUE(map->StartLevelFromText(kLevel));
+        pictures = std::make_unique<TDSpritePictures>(*sRender);
+        effects = std::make_unique<TDFieldEffects>(*pictures);
+        view = std::make_unique<TDFieldView>(*sRender, *map, *pictures, *effects);
+        view->StartLevel();
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        map.reset();
+        effects.reset();
+        pictures.reset();
+    }
+
+    TDUnit& AddUnit(int type, float x, float y)
+    {
+        TDSpawnEntry& entry = map->level.waves.front()->AppendSpawned(type, 0, -65.0f);
+        TDUnit& unit = *map->SpawnUnit(entry, *map->level.SpawnPoint());
+        unit.x = x;
+        unit.y = y;
+        unit.alpha = 1.0f;   // past the fade-in
+        return unit;
+    }
+
+    TDTower& AddTower(int type, float x, float y)
+    {
+        map->towers.push_back(std::make_unique<TDTower>(*map, 0, x, y));
+        TDTower& tower = *map->towers.back();
+        tower.SetType(*map->FindProto(type));
+        tower.alpha = 1.0f;
+        return tower;
+    }
+
+    void DrawField()
+    {
+        ASSERT_EQ(sRender->BeginFrame(), KV_OK);
+        {
+            render::Graphics g(sRender);
+            const float clear[4] = {0, 0, 0, 1};
+            g.Clear(render::ClearTarget, clear);
+            EXPECT_EQ(view->Draw(g), KV_OK);
+        }
+        ASSERT_EQ(sRender->EndFrame(), KV_OK);
+        ASSERT_EQ(sRender->Execute(), KV_OK);
+    }
+
+    static uint32_t Pixel(int x, int y)
+    {
+        auto p = sRender->ReadPixels(x, y, 1, 1);
+        return 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+
+    static bool Near(uint32_t a, uint32_t b, int tolerance = 2)
+    {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+        return true;
+    }
+
+    static fs::path sRoot;
+    static SDL_Window* sWindow;
+    static render::RenderGL* sRender;
+
+    TDProtoTable protos;
+    std::unique_ptr<TDMap> map;
+    std::unique_ptr<TDSpritePictures> pictures;
+    std::unique_ptr<TDFieldEffects> effects;
+    std::unique_ptr<TDFieldView> view;
+};
+
+fs::path FieldViewTest::sRoot;
+SDL_Window* FieldViewTest::sWindow = nullptr;
+render::RenderGL* FieldViewTest::sRender = nullptr;
+
+// Ground enemies are drawn by their y, whatever order they came in; at equal
+// y the tower (added first) is under the enemy. The enemy shader gives each
+// row its fill colour.
+TEST_F(FieldViewTest, GroundLayerIsOrderedByYWithTiesInInsertionOrder)
+{
+    AddUnit(2, 500, 310);      // blue, lower on the screen: in front
+    AddUnit(1, 500, 300);      // red, added later but further back
+    AddUnit(1, 700, 300);      // red on the tower's spot
+    AddTower(100, 700, 300);   // green, same y
+    DrawField();
+    // The squares span y - 20 .. y around x - 10 .. x + 10.
+    EXPECT_TRUE(Near(Pixel(500, 295), 0xFF0000FF)) << std::hex << Pixel(500, 295);
+    EXPECT_TRUE(Near(Pixel(500, 285), 0xFFFF0000)) << std::hex << Pixel(500, 285);
+    EXPECT_TRUE(Near(Pixel(700, 290), 0xFFFF0000)) << std::hex << Pixel(700, 290);
+    // Plain artwork lies under everything.
+    EXPECT_TRUE(Near(Pixel(100, 100), kGround)) << std::hex << Pixel(100, 100);
+}
+
+// The "^" piece covers walking enemies and is covered by flying ones and by
+// walkers on a link whose start point is marked "upper".
+TEST_F(FieldViewTest, CaretArtworkCoversTheGroundLayerOnly)
+{
+    const struct {
+        int type;
+        float upper;
+        uint32_t expected;
+    } cases[] = {
+        {1, 0.0f, kCover},
+        {3, 0.0f, 0xFF00FF00},
+        {1, 1.0f, 0xFFFF0000},
+    };
+    for (const auto& c : cases) {
+        map->units.clear();
+        AddUnit(c.type, 330, 300).upper = c.upper;
+        DrawField();
+        EXPECT_TRUE(Near(Pixel(330, 290), c.expected))
+            << "type " << c.type << " upper " << c.upper << ": " << std::hex << Pixel(330, 290);
+    }
+}
+
+// The bar shows only while its timer runs on a damaged, living enemy: green
+// for the health left from the left edge, red for the rest.
+TEST_F(FieldViewTest, HealthBarOnlyWhenDamaged)
+{
+    // Sprite height 41 (the anchor's bottom edge): the 20 x 4 bar's top is at
+    // 400 - 0.75 x 41 - 20 = 349.25, its left edge at 490.
+    const struct {
+        float health, timer;
+        bool shown;
+    } cases[] = {
+        {50.0f, 1.0f, true},
+        {100.0f, 1.0f, false},
+        {50.0f, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        map->units.clear();
+        TDUnit& unit = AddUnit(1, 500, 400);
+        unit.health = c.health;
+        unit.healthBarTimer = c.timer;
+        DrawField();
+        EXPECT_EQ(Near(Pixel(492, 351), 0xFF00FF00), c.shown) << std::hex << Pixel(492, 351);
+        EXPECT_EQ(Near(Pixel(507, 351), 0xFFFF0000), c.shown) << std::hex << Pixel(507, 351);
+    }
+}
+
+// While a spell is selected the path picture shows in (0.804, 0.75, 0.171)
+// at 20 % to 40 % opacity, pulsing with the field clock.
+TEST_F(FieldViewTest, PathHighlightFollowsTheFieldClock)
+{
+    ASSERT_TRUE(view->PathPicture());
+    const float pi = 3.1415927f;
+    for (float clock : {0.0f, pi / 10.0f, 3.0f * pi / 10.0f}) {
+        map->selectedSpell = 0;
+        map->fieldClock = clock;
+        DrawField();
+        const float a = 0.2f + 0.2f * (std::sin(5.0f * clock) + 1.0f) / 2.0f;
+        const uint32_t expected = 0xFF000000u | (uint32_t(0.804f * a * 255.0f + 0.5f) << 16) |
+                                  (uint32_t(0.75f * a * 255.0f + 0.5f) << 8) | uint32_t(0.171f * a * 255.0f + 0.5f);
+        EXPECT_TRUE(Near(Pixel(700, 600), expected)) << "clock " << clock << ": " << std::hex << Pixel(700, 600);
+        EXPECT_TRUE(Near(Pixel(700, 560), kClear)) << std::hex << Pixel(700, 560);
+    }
+    map->selectedSpell = -1;
+    DrawField();
+    EXPECT_TRUE(Near(Pixel(700, 600), kClear)) << std::hex << Pixel(700, 600);
+}
+
+// A tier with stars shows "ui/l<n>" at (x + 15, y); a boosted tower the
+// power sign 50 above it.
+TEST_F(FieldViewTest, TowerMarks)
+{
+    AddTower(200, 600, 200);
+    AddTower(300, 800, 200).magicBoosted = true;
+    DrawField();
+    EXPECT_TRUE(Near(Pixel(617, 202), 0xFFFF00FF)) << std::hex << Pixel(617, 202);
+    EXPECT_TRUE(Near(Pixel(817, 202), kClear)) << std::hex << Pixel(817, 202);
+    EXPECT_TRUE(Near(Pixel(800, 150), 0xFFFF8000)) << std::hex << Pixel(800, 150);
+    EXPECT_TRUE(Near(Pixel(600, 150), kClear)) << std::hex << Pixel(600, 150);
+}
+
+} // namespace
