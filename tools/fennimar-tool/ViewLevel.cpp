@@ -19,12 +19,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
+
+// The viewer moves into the data root before the mode reads its options: a
+// relative command-file path means the caller's folder, taken at start-up.
+const std::filesystem::path kCallerFolder = [] {
+    std::error_code error;
+    return std::filesystem::current_path(error);
+}();
 
 struct LevelOptions {
     int mode = 1;
@@ -53,7 +61,8 @@ bool ParseLevelOptions(const std::vector<std::string>& args, LevelOptions& out, 
         else if (flag == "--mode" && numeric && number >= 0 && number <= 3) out.mode = static_cast<int>(number);
         else if (flag == "--time" && numeric && number >= 0 && number <= 36000) out.time = static_cast<float>(number);
         else if (flag == "--commands") {
-            std::ifstream file(value, std::ios::binary);
+            const std::filesystem::path path = kCallerFolder / value;   // an absolute value stays as it is
+            std::ifstream file(path, std::ios::binary);
             if (!file) {
                 error = "cannot read the command file " + value;
                 return false;
