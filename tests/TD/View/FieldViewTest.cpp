@@ -66,12 +66,15 @@ void WriteLayout(const fs::path& folder, const std::vector<Layer>& layers)
 }
 
 // Enemy types: 1 red walker, 2 blue walker, 3 green flyer (every picture white,
-// filled by the enemy shader). Towers: 100 the green tower, 200 and 300
+// filled by the enemy shader), 4 a walker whose frame has no picture file. Towers: 100 the green tower, 200 and 300
 // without pictures, with 2 and 0 tier stars.
-constexpr const char* kUnits = "id;parent;levelid;psd;health;speed;cost;strength;fps;air;fillColor\n"
-                               "1;-1;0;mob;100;50;10;1;10;0;ffff0000\n"
-                               "2;-1;0;mob;100;50;10;1;10;0;ff0000ff\n"
-                               "3;-1;0;mob;100;50;10;1;10;1;ff00ff00\n";
+// (Type 4 names an "img" of its own: the sprite-set cache hands a row whose
+// "img" is empty the first set made from such a row.)
+constexpr const char* kUnits = "id;parent;levelid;psd;img;health;speed;cost;strength;fps;air;fillColor\n"
+                               "1;-1;0;mob;;100;50;10;1;10;0;ffff0000\n"
+                               "2;-1;0;mob;;100;50;10;1;10;0;ff0000ff\n"
+                               "3;-1;0;mob;;100;50;10;1;10;1;ff00ff00\n"
+                               "4;-1;0;mob_lost;lost.png;100;50;10;1;10;0;ffff0000\n";
 constexpr const char* kTowers = "id;parent;levelid;type;psd;r;strength;cooldown;fps;stars\n"
                                 "100;-1;0;1;tower;200;10;1;10;0\n"
                                 "200;-1;0;1;;200;10;1;10;2\n"
@@ -95,6 +98,8 @@ protected:
         // The walk frame is a 20 x 20 square whose anchor puts it 10 above the
         // enemy's position; the tower's base point does the same for the tower.
         WriteLayout(sRoot / "td/mob", {{"anchor", 20, 40, 1, 1, 0}, {"walk/w0", 10, 20, 20, 20, 0xFFFFFFFF}});
+        WriteLayout(sRoot / "td/mob_lost", {{"anchor", 20, 40, 1, 1, 0}, {"walk/w0", 10, 20, 20, 20, 0xFFFFFFFF}});
+        fs::remove(sRoot / "td/mob_lost/walk/w0.png");
         WriteLayout(sRoot / "td/tower", {{"idle/i0", 0, 0, 20, 20, kTowerGreen}, {"base_point/b", 10, 20, 1, 1, 0}});
         WriteLayout(sRoot / "td/ui", {{"ui/bar", 0, 0, 20, 4, 0xFFFFFFFF},
                                       {"ui/brush", 0, 0, 16, 16, 0xFFFFFFFF},
@@ -133,15 +138,21 @@ protected:
         fs::remove_all(sRoot, error);
     }
 
-    void SetUp() override
+    void SetUp() override { StartLevel(kLevel); }
+
+    void StartLevel(const std::string& level)
     {
+        view.reset();
+        map.reset();
+        effects.reset();
+        pictures.reset();
         ASSERT_NE(sRender, nullptr);
         TDResources& sprites = TDResources::Instance();
         protos.Build(kUnits, kTowers, "", [&sprites](const TDProto& row) { return sprites.GetSpriteSet(row); });
         TDBattleServices services;
         services.protos = &protos;
         map = std::make_unique<TDMap>(services);
-        ASSERT_TRUE(map->StartLevelFromText(kLevel));
+        ASSERT_TRUE(map->StartLevelFromText(level));
         pictures = std::make_unique<TDSpritePictures>(*sRender);
         effects = std::make_unique<TDFieldEffects>(*pictures);
         view = std::make_unique<TDFieldView>(*sRender, *map, *pictures, *effects);
@@ -313,6 +324,20 @@ TEST_F(FieldViewTest, TowerMarks)
     EXPECT_TRUE(Near(Pixel(817, 202), kClear)) << std::hex << Pixel(817, 202);
     EXPECT_TRUE(Near(Pixel(800, 150), 0xFFFF8000)) << std::hex << Pixel(800, 150);
     EXPECT_TRUE(Near(Pixel(600, 150), kClear)) << std::hex << Pixel(600, 150);
+}
+
+// Without artwork the field still shows its enemies; an enemy whose frame
+// picture is missing is left out.
+TEST_F(FieldViewTest, LevelWithoutArtworkAndAFrameWithoutPicture)
+{
+    std::string level = kLevel;
+    level.erase(level.find("<li>"), level.find("</li>") + 5 - level.find("<li>"));
+    StartLevel(level);
+    AddUnit(1, 100, 100);
+    AddUnit(4, 200, 100);
+    DrawField();
+    EXPECT_TRUE(Near(Pixel(100, 90), 0xFFFF0000)) << std::hex << Pixel(100, 90);
+    EXPECT_TRUE(Near(Pixel(200, 90), kClear)) << std::hex << Pixel(200, 90);
 }
 
 } // namespace
