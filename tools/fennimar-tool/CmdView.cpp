@@ -135,7 +135,7 @@ int Usage()
 {
     std::fprintf(stderr, "usage: fennimar-tool view <data root> <asset> [--mode NAME] [--screenshot FILE]\n"
                          "       fennimar-tool view <data root> level --episode E --level L [--mode M] [--commands FILE]"
-                         " [--time S] [--screenshot FILE]\nmodes:\n");
+                         " [--time S] [--debug 1|3] [--screenshot FILE]\nmodes:\n");
     for (const ViewMode* mode : ViewMode::All()) std::fprintf(stderr, "  %-8s %s\n", mode->name, mode->description);
     return 2;
 }

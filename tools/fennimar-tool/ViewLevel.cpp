@@ -1,5 +1,6 @@
 // `fennimar-tool view` mode for a level in play:
-//   view <data root> level --episode E --level L [--mode M] [--commands FILE] [--time S] [--screenshot FILE]
+//   view <data root> level --episode E --level L [--mode M] [--commands FILE] [--time S] [--debug 1|3]
+//        [--screenshot FILE]
 // Loads the level with the game's battlefield, plays the command file (the
 // format of `fennimar-tool sim`) for S seconds of frame time at 60 frames a
 // second, and draws the field. In a window the battle then goes on in real
@@ -40,6 +41,7 @@ struct LevelOptions {
     int level = -1;
     std::string commands;   // text of the command file
     float time = 0.0f;
+    bool debug[4] = {false, false, false, false};   // overlays 1 and 3
 };
 
 bool ParseNumber(const std::string& text, double& out)
@@ -60,6 +62,7 @@ bool ParseLevelOptions(const std::vector<std::string>& args, LevelOptions& out, 
         else if (flag == "--level" && numeric && number >= 0) out.level = static_cast<int>(number);
         else if (flag == "--mode" && numeric && number >= 0 && number <= 3) out.mode = static_cast<int>(number);
         else if (flag == "--time" && numeric && number >= 0 && number <= 36000) out.time = static_cast<float>(number);
+        else if (flag == "--debug" && (value == "1" || value == "3")) out.debug[value[0] - '0'] = true;
         else if (flag == "--commands") {
             const std::filesystem::path path = kCallerFolder / value;   // an absolute value stays as it is
             std::ifstream file(path, std::ios::binary);
@@ -119,6 +122,7 @@ public:
             return KV_FAIL;
         }
         mView = std::make_unique<TDFieldView>(render, *mMap, *mPictures, *mEffects);
+        for (int flag : {1, 3}) mView->SetDebugFlag(flag, mOptions.debug[flag]);
         mView->StartLevel();
         while (mClock + kStep / 2 < mOptions.time) Step(kStep);
         std::printf("level %d of episode %d, mode %d, after %.2f s: %zu enemies, %zu towers, gold %d\n",
@@ -155,7 +159,7 @@ private:
 };
 
 const ViewMode kLevelMode(
-    "level", "a level in play: level --episode E --level L [--mode M] [--commands FILE] [--time S]",
+    "level", "a level in play: level --episode E --level L [--mode M] [--commands FILE] [--time S] [--debug 1|3]",
     [](const std::u16string& path) { return path == u"level"; },
     [](const std::u16string&, const std::vector<std::string>& options, std::string& error) -> std::unique_ptr<ViewScene> {
         LevelOptions parsed;

@@ -253,6 +253,10 @@ void TDFieldView::DrawField(render::Graphics& graphics)
     for (const auto& unit : mMap.units) mUnits.DrawHealthBar(graphics, *unit);
     graphics.SetColour(1, 1, 1, 1);
     for (const auto& tower : mMap.towers) mTowers.DrawMarks(graphics, *tower);
+    // Target lines go over the field rather than under the artwork, where
+    // they would not show.
+    if (mDebug[1])
+        for (const auto& tower : mMap.towers) TDTowerView::DrawTargetLine(graphics, *tower);
     DrawFocusMarker(graphics);
     if (!mMap.hintSpawners.empty()) mHints.DrawCaptions(graphics, mMap, MainFont());
     if (mDebug[3]) DrawAreas(graphics);

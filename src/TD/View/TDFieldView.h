@@ -55,7 +55,8 @@ public:
     void SetVisibleRect(const Rect& rect) { mVisible = rect; }
     // Field-to-screen transform: scale, then offset.
     void SetViewTransform(float scale, float offsetX, float offsetY);
-    // Debug overlays: 1 the wave schedule, 3 areas and tower ranges.
+    // Debug overlays: 1 the wave schedule and tower target lines, 3 areas and
+    // tower ranges.
     void SetDebugFlag(int flag, bool on);
 
     const render::Image& PathPicture() const { return mPathImage; }

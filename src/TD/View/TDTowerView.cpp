@@ -3,6 +3,7 @@
 #include "Core/Render/Graphics.h"
 #include "TD/Battle/TDSpriteSet.h"
 #include "TD/Battle/TDTower.h"
+#include "TD/Battle/TDUnit.h"
 #include "TD/Data/TDProto.h"
 #include "TD/View/TDDrawLists.h"
 #include "TD/View/TDSetPicture.h"
@@ -81,4 +82,9 @@ void TDTowerView::DrawMarks(render::Graphics& graphics, const TDTower& tower)
             draw.Translate(tower.x, tower.y - 50).Finish();
         }
     }
+}
+
+void TDTowerView::DrawTargetLine(render::Graphics& graphics, const TDTower& tower)
+{
+    if (tower.target) graphics.DrawLine(tower.x, tower.y, tower.target->x, tower.target->y).Finish();
 }

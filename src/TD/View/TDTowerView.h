@@ -18,6 +18,8 @@ public:
 
     void AddEntries(const TDTower& tower, TDDrawLists& lists);
     void DrawMarks(render::Graphics& graphics, const TDTower& tower);
+    // Debug display: a line to the tower's target.
+    static void DrawTargetLine(render::Graphics& graphics, const TDTower& tower);
 
     // The direction (0..31) a rotating tower shows for its angle.
     static int Direction(float angle);
