@@ -11,6 +11,7 @@
 #include "TD/Battle/TDResources.h"
 #include "TD/Data/TDProto.h"
 #include "TD/Data/TDProtoTable.h"
+#include "TD/View/TDFieldArtwork.h"
 #include "TD/View/TDFieldEffects.h"
 #include "TD/View/TDFieldView.h"
 #include "TD/View/TDSpritePictures.h"
@@ -106,7 +107,12 @@ protected:
                                       {"ui/l1", 0, 0, 6, 6, 0xFF00FFFF},
                                       {"ui/l2", 0, 0, 6, 6, 0xFFFF00FF},
                                       {"ui/l3", 0, 0, 6, 6, 0xFFFFFF00},
-                                      {"ui/power_buff", 0, 0, 8, 8, 0xFFFF8000}});
+                                      {"ui/power_buff", 0, 0, 8, 8, 0xFFFF8000},
+                                      {"ui/radius_boost", 0, 0, 30, 30, 0xFF00A0FF}});
+        WriteLayout(sRoot / "td/spots", {{"spots/s", 0, 0, 40, 20, 0xFF606060},
+                                         {"spots/g", 0, 0, 44, 24, 0xFFC0A000},
+                                         {"spots/p", 0, 0, 48, 28, 0xFF8000C0}});
+        WritePng(sRoot / "td/data/context/small_icons/income.png", 30, 30, 0xFFFFD700);
         WriteLayout(sRoot / "td/data/art", {{"back", 0, 0, 256, 192, kGround}, {"^cover", 300, 250, 60, 60, kCover}});
         const fs::path shaders = fs::path(KV_SOURCE_DIR) / "data/td/Shaders/MobShader/DX";
         fs::create_directories(sRoot / "td/Shaders/MobShader/DX");
@@ -338,6 +344,56 @@ TEST_F(FieldViewTest, LevelWithoutArtworkAndAFrameWithoutPicture)
     DrawField();
     EXPECT_TRUE(Near(Pixel(100, 90), 0xFFFF0000)) << std::hex << Pixel(100, 90);
     EXPECT_TRUE(Near(Pixel(200, 90), kClear)) << std::hex << Pixel(200, 90);
+}
+
+// Spot frames are centred on their spots with their type's picture, the
+// plain one once bought, and hidden under a tower; bonus icons stand in a
+// row 25 below the frame's centre, 33 apart.
+TEST_F(FieldViewTest, SpotFramesAndBonusIcons)
+{
+    std::string level = kLevel;
+    level.insert(level.find("<waves>"),
+                 "<spots><spot x=\"200\" y=\"200\"><param name=\"cost_gold\" value=\"50\"/>"
+                 "<param name=\"type\" value=\"1\"/><param name=\"radius_mult\" value=\"1.2\"/>"
+                 "<param name=\"damage_mult\" value=\"1\"/><param name=\"income_mult\" value=\"1.5\"/></spot></spots>");
+    StartLevel(level);
+    TDFieldArtwork artwork;
+    artwork.Build(*map, *pictures);
+    auto shown = [&] {
+        std::vector<TDFrameEntry> entries;
+        artwork.ForEachShown(*map, *pictures, [&](const TDFrameEntry& entry) { entries.push_back(entry); });
+        return entries;
+    };
+    auto find = [](const std::vector<TDFrameEntry>& entries, const std::string& name) {
+        std::vector<const TDFrameEntry*> found;
+        for (const TDFrameEntry& entry : entries)
+            if (entry.name == name) found.push_back(&entry);
+        return found;
+    };
+
+    std::vector<TDFrameEntry> entries = shown();
+    auto frame = find(entries, "#0");
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0]->x, 178.0f);   // the 44 x 24 "spots/g" centred on (200, 200)
+    EXPECT_EQ(frame[0]->y, 188.0f);
+    EXPECT_EQ(frame[0]->width, 44.0f);
+    auto icons = find(entries, "#0/icon");
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0]->x, 183.0f);   // (int)(200 - 16.5)
+    EXPECT_EQ(icons[1]->x, 216.0f);   // (int)(200 + 16.5)
+    EXPECT_EQ(icons[0]->y, 225.0f);
+    EXPECT_EQ(icons[0]->width, 30.0f);
+
+    ASSERT_TRUE(map->BuySpot(0));
+    entries = shown();
+    frame = find(entries, "#0");
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0]->x, 180.0f);   // now the 40 x 20 "spots/s"
+    EXPECT_EQ(frame[0]->width, 40.0f);
+
+    map->level.spots[0].shown = false;
+    EXPECT_TRUE(find(shown(), "#0").empty());
+    EXPECT_EQ(find(shown(), "#0/icon").size(), 2u);
 }
 
 } // namespace
