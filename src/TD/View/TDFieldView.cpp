@@ -216,6 +216,9 @@ void TDFieldView::BuildCombined(std::vector<TDFrameEntry>& combined)
     const bool highlight = mMap.selectedSpell >= 0 && mPathImage;
     combined.reserve(under.size() + over.size() + mLists.decorations.size() + mLists.groundShadows.size() +
                      mLists.ground.size() + mLists.airShadows.size() + mLists.air.size() + 8);
+    combined.insert(combined.end(), std::make_move_iterator(under.rbegin()), std::make_move_iterator(under.rend()));
+    // The path highlight lies on the painted ground, under everything that
+    // stands on it: in front of the artwork a background piece would hide it.
     if (highlight) {
         TDFrameEntry path;
         path.name = "path";
@@ -227,7 +230,6 @@ void TDFieldView::BuildCombined(std::vector<TDFrameEntry>& combined)
         TDPlaceEntry(path, 512.0f, 384.0f - mVisible.y);
         combined.push_back(std::move(path));
     }
-    combined.insert(combined.end(), std::make_move_iterator(under.rbegin()), std::make_move_iterator(under.rend()));
     for (std::vector<TDFrameEntry>* list : {&mLists.decorations, &mLists.groundShadows, &mLists.ground})
         combined.insert(combined.end(), std::make_move_iterator(list->begin()), std::make_move_iterator(list->end()));
     combined.insert(combined.end(), std::make_move_iterator(over.begin()), std::make_move_iterator(over.end()));

@@ -81,12 +81,13 @@ constexpr const char* kTowers = "id;parent;levelid;type;psd;r;strength;cooldown;
                                 "200;-1;0;1;;200;10;1;10;2\n"
                                 "300;-1;0;1;;200;10;1;10;0\n";
 
-// A straight path along y = 600 from off-screen left to off-screen right.
+// A straight path along y = 150 from off-screen left to off-screen right,
+// across the plain artwork piece in the top-left corner.
 constexpr const char* kLevel =
     "<map><li>x:/game/td/data/art/back.psd</li><budget>100</budget><points>"
-    "<point id=\"1\" x=\"-100\" y=\"600\"><param name=\"spawn\" value=\"1\"/></point>"
-    "<point id=\"2\" x=\"1100\" y=\"600\"><param name=\"goal\" value=\"1\"/></point></points>"
-    "<links><link sid=\"1\" eid=\"2\" anchor_x=\"500\" anchor_y=\"600\"/></links>"
+    "<point id=\"1\" x=\"-100\" y=\"150\"><param name=\"spawn\" value=\"1\"/></point>"
+    "<point id=\"2\" x=\"1100\" y=\"150\"><param name=\"goal\" value=\"1\"/></point></points>"
+    "<links><link sid=\"1\" eid=\"2\" anchor_x=\"500\" anchor_y=\"150\"/></links>"
     "<waves><wave timeout=\"1000\" spawn=\"1\"><unit id=\"1\" x=\"0\" y=\"-65\"/></wave></waves></map>";
 
 class FieldViewTest : public ::testing::Test {
@@ -299,24 +300,34 @@ TEST_F(FieldViewTest, HealthBarOnlyWhenDamaged)
 }
 
 // While a spell is selected the path picture shows in (0.804, 0.75, 0.171)
-// at 20 % to 40 % opacity, pulsing with the field clock.
+// at 20 % to 40 % opacity, pulsing with the field clock, over the painted
+// ground.
 TEST_F(FieldViewTest, PathHighlightFollowsTheFieldClock)
 {
     ASSERT_TRUE(view->PathPicture());
+    auto over = [](uint32_t below, float a) {
+        const float colour[3] = {0.804f, 0.75f, 0.171f};
+        uint32_t out = 0xFF000000u;
+        for (int c = 0; c < 3; ++c) {
+            const float under = float((below >> (16 - 8 * c)) & 0xFF) / 255.0f;
+            out |= uint32_t((colour[c] * a + under * (1.0f - a)) * 255.0f + 0.5f) << (16 - 8 * c);
+        }
+        return out;
+    };
     const float pi = 3.1415927f;
     for (float clock : {0.0f, pi / 10.0f, 3.0f * pi / 10.0f}) {
         map->selectedSpell = 0;
         map->fieldClock = clock;
         DrawField();
         const float a = 0.2f + 0.2f * (std::sin(5.0f * clock) + 1.0f) / 2.0f;
-        const uint32_t expected = 0xFF000000u | (uint32_t(0.804f * a * 255.0f + 0.5f) << 16) |
-                                  (uint32_t(0.75f * a * 255.0f + 0.5f) << 8) | uint32_t(0.171f * a * 255.0f + 0.5f);
-        EXPECT_TRUE(Near(Pixel(700, 600), expected)) << "clock " << clock << ": " << std::hex << Pixel(700, 600);
-        EXPECT_TRUE(Near(Pixel(700, 560), kClear)) << std::hex << Pixel(700, 560);
+        EXPECT_TRUE(Near(Pixel(700, 150), over(kClear, a))) << "clock " << clock << ": " << std::hex << Pixel(700, 150);
+        EXPECT_TRUE(Near(Pixel(100, 150), over(kGround, a))) << "clock " << clock << ": " << std::hex << Pixel(100, 150);
+        EXPECT_TRUE(Near(Pixel(700, 110), kClear)) << std::hex << Pixel(700, 110);
     }
     map->selectedSpell = -1;
     DrawField();
-    EXPECT_TRUE(Near(Pixel(700, 600), kClear)) << std::hex << Pixel(700, 600);
+    EXPECT_TRUE(Near(Pixel(700, 150), kClear)) << std::hex << Pixel(700, 150);
+    EXPECT_TRUE(Near(Pixel(100, 150), kGround)) << std::hex << Pixel(100, 150);
 }
 
 // A tier with stars shows "ui/l<n>" at (x + 15, y); a boosted tower the
