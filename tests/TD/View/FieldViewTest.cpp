@@ -109,7 +109,21 @@ protected:
                                       {"ui/l2", 0, 0, 6, 6, 0xFFFF00FF},
                                       {"ui/l3", 0, 0, 6, 6, 0xFFFFFF00},
                                       {"ui/power_buff", 0, 0, 8, 8, 0xFFFF8000},
-                                      {"ui/radius_boost", 0, 0, 30, 30, 0xFF00A0FF}});
+                                      {"ui/radius_boost", 0, 0, 30, 30, 0xFF00A0FF},
+                                      {"ui/wave_hint", 0, 0, 20, 20, 0xFF4040FF},
+                                      {"ui/money", 0, 0, 10, 10, 0xFFFFFF00}});
+        // The captions' font: "N", "I" and "5" are the same 10 x 10 white block, 12 apart.
+        WritePng(sRoot / "td/data/fonts/main_42_3_0.png", 16, 16, 0xFFFFFFFF);
+        std::ofstream(sRoot / "td/data/fonts/main_42_3.fnt") << R"(<?xml version="1.0"?><font>
+<info face="Block" size="10" bold="0" italic="0" charset="" unicode="1" stretchH="100" smooth="0" aa="1" padding="0,0,0,0" spacing="0,0" outline="0"/>
+<common lineHeight="10" base="10" scaleW="16" scaleH="16" pages="1" packed="0" alphaChnl="0" redChnl="4" greenChnl="4" blueChnl="4"/>
+<pages><page id="0" file="main_42_3_0.png"/></pages>
+<chars count="3">
+<char id="78" x="0" y="0" width="10" height="10" xoffset="0" yoffset="0" xadvance="12" page="0" chnl="15"/>
+<char id="73" x="0" y="0" width="10" height="10" xoffset="0" yoffset="0" xadvance="12" page="0" chnl="15"/>
+<char id="53" x="0" y="0" width="10" height="10" xoffset="0" yoffset="0" xadvance="12" page="0" chnl="15"/>
+</chars></font>)";
+        std::ofstream(sRoot / "td/strings_en.csv") << "game_nextwave;N\ngame_incoming;I\n";
         WriteLayout(sRoot / "td/spots", {{"spots/s", 0, 0, 40, 20, 0xFF606060},
                                          {"spots/g", 0, 0, 44, 24, 0xFFC0A000},
                                          {"spots/p", 0, 0, 48, 28, 0xFF8000C0}});
@@ -405,6 +419,54 @@ TEST_F(FieldViewTest, SpotFramesAndBonusIcons)
     map->level.spots[0].shown = false;
     EXPECT_TRUE(find(shown(), "#0").empty());
     EXPECT_EQ(find(shown(), "#0/icon").size(), 2u);
+}
+
+// A hint frame's caption starts 32 right of the frame's centre on the left
+// half of the field and ends left of the frame on the right half; it counts
+// the whole seconds to the first enemy.
+TEST_F(FieldViewTest, WaveHintCaptions)
+{
+    std::string level = kLevel;
+    level.insert(level.find("</points>"), "<point id=\"3\" x=\"900\" y=\"400\"/>");
+    StartLevel(level);
+    map->hintSpawners = {1};
+    map->hintHideTime = 5.5f;
+    map->waveClock = 0.0f;
+    DrawField();
+    // The frame at (0, 150), 20 x 20; "N5" from x 42, its middle at y 160.
+    EXPECT_TRUE(Near(Pixel(10, 160), 0xFF4040FF)) << std::hex << Pixel(10, 160);
+    EXPECT_TRUE(Near(Pixel(47, 160), 0xFFFFFFFF)) << std::hex << Pixel(47, 160);
+    EXPECT_TRUE(Near(Pixel(59, 160), 0xFFFFFFFF)) << std::hex << Pixel(59, 160);
+    // (on the plain artwork piece in that corner)
+    EXPECT_TRUE(Near(Pixel(47, 153), kGround)) << std::hex << Pixel(47, 153);
+    EXPECT_TRUE(Near(Pixel(71, 160), kGround)) << std::hex << Pixel(71, 160);
+
+    map->hintSpawners = {3};
+    DrawField();
+    // The frame at (900, 400): the text ends at 900 - 10 - 32 = 858.
+    EXPECT_TRUE(Near(Pixel(910, 410), 0xFF4040FF)) << std::hex << Pixel(910, 410);
+    EXPECT_TRUE(Near(Pixel(853, 410), 0xFFFFFFFF)) << std::hex << Pixel(853, 410);
+    EXPECT_TRUE(Near(Pixel(863, 410), kClear)) << std::hex << Pixel(863, 410);
+    EXPECT_TRUE(Near(Pixel(47, 160), kGround)) << std::hex << Pixel(47, 160);
+}
+
+// A label shows its icon on its position and its text at three quarters size
+// 14 to the right, fading out over its last quarter second.
+TEST_F(FieldViewTest, FloatingLabels)
+{
+    for (float elapsed : {0.0f, 0.7f}) {
+        map->economy.labels.clear();
+        TDLabel& label = map->AddLabel(600, 500, 4);
+        label.text = u"5";
+        label.elapsed = elapsed;
+        DrawField();
+        const float alpha = elapsed > 0.5f ? 0.2f : 1.0f;
+        const uint32_t yellow = 0xFF000000u | (uint32_t(255 * alpha + 0.5f) * 0x010100u);
+        const uint32_t white = 0xFF000000u | (uint32_t(255 * alpha + 0.5f) * 0x010101u);
+        EXPECT_TRUE(Near(Pixel(600, 500), yellow)) << elapsed << ": " << std::hex << Pixel(600, 500);
+        EXPECT_TRUE(Near(Pixel(617, 500), white)) << elapsed << ": " << std::hex << Pixel(617, 500);
+        EXPECT_TRUE(Near(Pixel(617, 506), kClear)) << elapsed << ": " << std::hex << Pixel(617, 506);
+    }
 }
 
 } // namespace
