@@ -30,4 +30,9 @@ public:
     // A particle effect at a position (looping or once); purely visual.
     virtual void StartEffect(const std::string& name, float x, float y, bool looping) {}
     virtual void TutorialEvent(const std::string& name) {}
+
+    // The level's music track (a path below the data root) from its start
+    // until its result.
+    virtual void PlayMusic(const std::string& path) {}
+    virtual void StopMusic() {}
 };

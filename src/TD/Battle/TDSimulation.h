@@ -36,6 +36,10 @@ struct TDSimOptions {
     float dt = 1.0f / 60.0f;  // raw frame time
     float maxTime = 3600.0f;  // frame time after which an unfinished level stops
     bool trace = false;       // collect the JSON-lines trace
+    // A profile store file ("profiles.xml"): its current profile's bought
+    // upgrades, unlocks, gems and records take part. Empty: no profile.
+    std::string profilePath;
+    bool store = false;       // write the gems and the result into that file
 };
 
 struct TDSimResult {
@@ -56,6 +60,16 @@ struct TDSimResult {
     int commandsFailed = 0;
     std::vector<std::string> errors;
     std::string trace;
+    // Why the run could not start (an unusable profile file); nothing was played.
+    std::string setupError;
+    bool packed = false;      // the data root's "data.dat" answered for "td/"
+    // With a profile:
+    bool profileUsed = false;
+    std::string profileName;
+    int profileGems = 0;      // the balance after the level
+    int episodeBonus = 0;
+    int bestScore = 0;
+    bool stored = false;      // the file was written
 };
 
 TDSimResult RunSimulation(const TDSimOptions& options);
