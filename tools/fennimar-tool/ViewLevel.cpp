@@ -8,12 +8,12 @@
 #include "ViewMode.h"
 
 #include "Core/Base/Random.h"
-#include "Core/File/Path.h"
 #include "Core/Render/Render.h"
+#include "TD/Battle/TDBattleData.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDResources.h"
 #include "TD/Battle/TDSimulation.h"
-#include "TD/Data/TDSheets.h"
+#include "TD/Data/LocalStrings.h"
 #include "TD/View/TDFieldEffects.h"
 #include "TD/View/TDFieldView.h"
 #include "TD/View/TDSpritePictures.h"
@@ -95,27 +95,21 @@ public:
         mCommands = ParseSimCommands(mOptions.commands, errors);
         for (const std::string& error : errors) std::fprintf(stderr, "view: command file %s\n", error.c_str());
 
-        // The battle starts the game-wide random sequence from its beginning,
-        // as `sim` does, so the field shows the battle `sim` plays.
-        SetRandomCounter(0);
+        // The same data and start as `sim`, so the field shows the battle
+        // `sim` plays.
         TDResources& sprites = TDResources::Instance();
         for (const char16_t* folder : {u"td/units/t1units", u"td/units/t2units", u"td/units/t3units",
                                        u"td/towers/artillery", u"td/towers/dart", u"td/towers/cannon",
                                        u"td/towers/support", u"td/data/ui_parts"})
             sprites.PreloadFolder(folder);
-        mSheets.LoadSheets([&sprites](const TDProto& row) { return sprites.GetSpriteSet(row); });
-
+        mData.Load([&sprites](const TDProto& row) { return sprites.GetSpriteSet(row); });
         mPictures = std::make_unique<TDSpritePictures>(render);
         mEffects = std::make_unique<TDFieldEffects>(*mPictures);
-        TDBattleServices services;
-        services.protos = &mSheets.Protos();
-        services.readFile = [](const std::u16string& path, std::string& out) {
-            out = file::ReadTextFile(path);
-            return !out.empty();
-        };
-        services.events = mEffects.get();
-        mMap = std::make_unique<TDMap>(services);
-        mMap->spellRows = ParseSpellSheet(file::ReadTextFile(u"td/spells_sheet.csv"));
+        SetRandomCounter(0);
+        mMap = std::make_unique<TDMap>(mData.Services(nullptr, mEffects.get(), [](const std::u16string& key) {
+            return LocalStrings::Instance().Get(key);
+        }));
+        mMap->spellRows = mData.spellRows;
         if (!mMap->LoadLevel(mOptions.mode, mOptions.episode, mOptions.level)) {
             std::fprintf(stderr, "view: level %d of episode %d (mode %d) is missing or broken\n", mOptions.level,
                          mOptions.episode, mOptions.mode);
@@ -151,7 +145,7 @@ private:
     std::vector<TDSimCommand> mCommands;
     size_t mNext = 0;
     float mClock = 0.0f;
-    TDSheets mSheets;
+    TDBattleData mData;
     std::unique_ptr<TDSpritePictures> mPictures;
     std::unique_ptr<TDFieldEffects> mEffects;
     std::unique_ptr<TDMap> mMap;
