@@ -122,7 +122,9 @@ TDTower* TowerOnSpot(TDMap& map, int spot)
     return nullptr;
 }
 
-bool Execute(TDMap& map, const TDSimCommand& command)
+} // namespace
+
+bool ExecuteSimCommand(TDMap& map, const TDSimCommand& command)
 {
     switch (command.kind) {
     case TDSimCommand::Build:
@@ -163,8 +165,6 @@ bool Execute(TDMap& map, const TDSimCommand& command)
     }
     return false;
 }
-
-} // namespace
 
 std::vector<TDSimCommand> ParseSimCommands(std::string_view text, std::vector<std::string>& errors)
 {
@@ -347,7 +347,7 @@ TDSimResult RunSimulation(const TDSimOptions& options)
     const float dt = options.dt > 0.0f ? options.dt : 1.0f / 60.0f;
     while (result.loaded && map.screenState == TDMap::Playing && clock < options.maxTime) {
         for (; next < commands.size() && commands[next].time <= clock; ++next) {
-            const bool ok = Execute(map, commands[next]);
+            const bool ok = ExecuteSimCommand(map, commands[next]);
             if (!ok) ++result.commandsFailed;
             trace.Command(commands[next], ok);
         }

@@ -21,6 +21,12 @@ struct TDSimCommand {
 // are reported in `errors` ("line N: ...") and skipped.
 std::vector<TDSimCommand> ParseSimCommands(std::string_view text, std::vector<std::string>& errors);
 
+class TDMap;
+
+// Runs one command on the battlefield as the player would; false when it
+// could not act.
+bool ExecuteSimCommand(TDMap& map, const TDSimCommand& command);
+
 struct TDSimOptions {
     std::string dataRoot;     // folder holding "td/"
     int mode = 1;
