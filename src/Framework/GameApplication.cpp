@@ -39,8 +39,10 @@ KVResultEnum GameApplication::Init()
 
     mUserDataFolder = app::UserDataFolder(GetAppDataFolder(), mPublisherFolder, mTitleFolder);
     file::UserDataFileContainer::Instance().SetRoot(mUserDataFolder);
-    // A second instance stops before it opens (and truncates) the first one's log.
+    // A second instance brings the first one's window forward and stops before
+    // it opens (and truncates) the first one's log.
     if (mInstanceLock.Acquire(mUserDataFolder) == app::InstanceLock::State::HeldElsewhere) {
+        if (!mInstanceLock.RequestRestore()) KV_LOG(u"The running instance did not take the restore request\n");
         SetQuitWithoutSaving(true);
         Finish();
         return KV_OK;
@@ -54,6 +56,7 @@ KVResultEnum GameApplication::Init()
     mInput = std::make_unique<input::InputSDL>(this, this);
     mWindow = std::make_unique<GameWindow>(*this);
     mWindow->SetInput(mInput.get());
+    mWindow->SetRestoreChannel(&mInstanceLock.GetChannel());
     std::unique_ptr<render::Render> render = CreateRender();
     if (!render) return KV_FAIL;
     mScreen = std::make_unique<ScreenRenderer>(std::move(render));

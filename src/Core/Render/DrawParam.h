@@ -167,6 +167,8 @@ public:
     }
     DrawTranslate2DParam<P> Translate(float dx, float dy);
     DrawTransform2DParam<P> Scale(float sx, float sy);
+    // Takes over the payload with a copy of `transform`.
+    DrawTransform2DParam<P> Transform(const AffineTransform2D& transform);
 };
 
 template <class P>
@@ -257,6 +259,12 @@ DrawTransform2DParam<P> DrawUntransformedParam<P>::Scale(float sx, float sy)
 {
     AffineTransform2D transform;
     transform.Scale(sx, sy);
+    return DrawTransform2DParam<P>(this->TakePayload(), transform);
+}
+
+template <class P>
+DrawTransform2DParam<P> DrawUntransformedParam<P>::Transform(const AffineTransform2D& transform)
+{
     return DrawTransform2DParam<P>(this->TakePayload(), transform);
 }
 

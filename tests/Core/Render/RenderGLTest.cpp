@@ -4,6 +4,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Base/StringConvert.h"
 #include "Core/Render/ImageData.h"
+#include "SmallFont.h"
 #include "TestSupport.h"
 
 #include <SDL.h>
@@ -264,28 +265,46 @@ TEST_F(RenderGLTest, ModeSwitchRecreatesTargetsAndBuffers)
     EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, 0u); // recreated empty (transparent black)
 }
 
+TEST_F(RenderGLTest, UnfocusedFullScreenWindowKeepsDrawing)
+{
+    // Full screen on the offscreen driver's display, which never gives a window the focus.
+    gl.reset();
+    SDL_DestroyWindow(window);
+    window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    const uint32_t flags = SDL_GetWindowFlags(window);
+    ASSERT_NE(flags & SDL_WINDOW_FULLSCREEN, 0u);
+    ASSERT_EQ(flags & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MINIMIZED), 0u);
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    gl = std::make_unique<render::RenderGL>();
+    ASSERT_EQ(gl->InitRender(window, test::Params(width, height)), KV_OK);
+
+    // A render target filled before the check keeps its pixels: nothing is released.
+    std::unique_ptr<render::Texture> target;
+    gl->CreateTexture(target);
+    ASSERT_EQ(target->CreateRenderTarget(4, 4), KV_OK);
+    const Image white = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
+    {
+        Graphics rt(gl.get(), target.get());
+        rt.DrawImage(white);
+    }
+    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(gl->CheckDevice()) << frame;
+    EXPECT_FALSE(gl->IsDeviceLost());
+    Frame(0xFF000000, [&](Graphics& g) {
+        g.SetBlendMode(render::BlendOpaque);
+        g.DrawImage(Image::FromTexture(target.get())).Translate(10, 20);
+    });
+    EXPECT_EQ(Pixel(10, 20) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(Pixel(13, 23) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(Pixel(14, 20) & 0xFFFFFF, 0u);
+}
+
 TEST_F(RenderGLTest, TextLineHasTheWidthTheFontFileImplies)
 {
-    // Page: "A" is 3 × 5 at (0, 0), "B" 4 × 5 at (4, 0); advances 4 and 5, kerning A->B -1.
+    // "A" is 3 × 5 with advance 4, "B" 4 × 5 with advance 5, kerning A->B -1.
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kv_font_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::vector<uint32_t> page(32 * 16, 0x00000000);
-    for (int y = 0; y < 5; ++y) {
-        for (int x = 0; x < 3; ++x) page[y * 32 + x] = 0xFFFFFFFF;
-        for (int x = 4; x < 8; ++x) page[y * 32 + x] = 0xFFFFFFFF;
-    }
-    const auto png = test::MakePng(32, 16, page);
-    std::ofstream(dir / "page.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-    std::ofstream(dir / "small.fnt") << R"(<?xml version="1.0"?><font>
-<info face="Small" size="8" bold="0" italic="0" charset="" unicode="1" stretchH="100" smooth="0" aa="1" padding="0,0,0,0" spacing="1,1" outline="0"/>
-<common lineHeight="8" base="6" scaleW="32" scaleH="16" pages="1" packed="0" alphaChnl="0" redChnl="4" greenChnl="4" blueChnl="4"/>
-<pages><page id="0" file="page.png"/></pages>
-<chars count="2">
-<char id="65" x="0" y="0" width="3" height="5" xoffset="0" yoffset="1" xadvance="4" page="0" chnl="15"/>
-<char id="66" x="4" y="0" width="4" height="5" xoffset="0" yoffset="1" xadvance="5" page="0" chnl="15"/>
-</chars>
-<kernings count="1"><kerning first="65" second="66" amount="-1"/></kernings>
-</font>)";
+    test::WriteSmallFont(dir);
     {
         auto font = resource::ResourceManager::Instance().Get<render::BMFont>(base::ConvertToWide((dir / "small").string()));
         ASSERT_TRUE(font);

@@ -27,17 +27,30 @@ InstanceLock::State InstanceLock::Acquire(const std::u16string& folder)
     do {
         result = ::flock(mFd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    if (result == 0) return mState = State::Held;
+    if (result == 0) {
+        mChannel.Listen(folder);
+        return mState = State::Held;
+    }
     const State state = errno == EWOULDBLOCK ? State::HeldElsewhere : State::Failed;
     Release();
+    mFolder = folder;
     return mState = state;
+}
+
+bool InstanceLock::RequestRestore() const
+{
+    return mState == State::HeldElsewhere && InstanceChannel::SendRestoreRequest(mFolder);
 }
 
 void InstanceLock::Release()
 {
+    // The socket file goes while the lock is still ours, so that it never
+    // removes the file of an instance that took the lock after us.
+    mChannel.Close();
     if (mFd >= 0) ::close(mFd); // closing drops the lock
     mFd = -1;
     mState = State::NotTaken;
+    mFolder.clear();
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "Core/App/SDL/WindowSDL.h"
 
+#include "Core/App/SDL/InstanceChannel.h"
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConvert.h"
 #include "Core/Input/SDL/InputSDL.h"
@@ -148,8 +149,20 @@ KVResultEnum WindowSDL::OnUpdate(float)
         SetDone(true);
         return KV_OK;
     }
+    if (mRestoreChannel && mRestoreChannel->TakeRestoreRequest()) {
+        KV_LOG(u"Another instance was started; this window comes to the front\n");
+        Restore();
+    }
     ProcessOneEvent();
     return KV_OK;
+}
+
+void WindowSDL::Restore()
+{
+    if (!mWindow) return;
+    SDL_ShowWindow(mWindow);
+    SDL_RestoreWindow(mWindow);
+    SDL_RaiseWindow(mWindow);
 }
 
 bool WindowSDL::IsOwnEvent(const SDL_Event& event) const

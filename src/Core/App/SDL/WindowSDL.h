@@ -14,6 +14,8 @@ class InputSDL;
 
 namespace app {
 
+class InstanceChannel;
+
 // The one top-level window and its event handling. Each update handles at
 // most one event; consecutive pointer motions count as one (only the last
 // position matters), so a moving mouse cannot starve the other events.
@@ -26,7 +28,8 @@ public:
     ~WindowSDL() override;
 
     virtual KVResultEnum Init() { return KV_OK; }
-    // Closes the window once asked to, then handles at most one event.
+    // Closes the window once asked to; otherwise answers a second instance's
+    // restore request, then handles at most one event.
     KVResultEnum OnUpdate(float dt) override;
     // The next update hides the window and ends the task.
     virtual void RequestClose() { mCloseRequested = true; }
@@ -61,6 +64,12 @@ public:
     // The pending Alt+Enter request; reading clears it.
     bool TakeScreenModeRequest();
     void RequestScreenMode() { mScreenModeRequest = true; }
+
+    // The channel polled every update for a second instance's request to
+    // restore and raise this window (not owned; null for none).
+    void SetRestoreChannel(InstanceChannel* channel) { mRestoreChannel = channel; }
+    // Un-minimises the window and brings it in front of the others.
+    void Restore();
 
     void SetInput(input::InputSDL* input) { mInput = input; }
     input::InputSDL* GetInput() const { return mInput; }
@@ -102,6 +111,7 @@ private:
     bool mPointerInside = false;
     bool mAltDown = false;
     input::InputSDL* mInput = nullptr;
+    InstanceChannel* mRestoreChannel = nullptr;
 };
 
 } // namespace app

@@ -484,20 +484,12 @@ KVResultEnum RenderGL::SwitchScreenMode(const RenderInitParams& params)
 
 bool RenderGL::CheckDevice()
 {
-    const uint32_t flags = SDL_GetWindowFlags(mWindow);
-    const bool fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
-    const bool drawable = fullScreen ? (flags & SDL_WINDOW_INPUT_FOCUS) != 0 && !(flags & SDL_WINDOW_MINIMIZED)
-                                     : !(flags & SDL_WINDOW_MINIMIZED);
-    if (!drawable) {
-        if (!fullScreen) return false;
-        if (!mDeviceLost) {
-            PrepareSwitchScreenMode();
-            return false;
-        }
-        SDL_Delay(100);
-        return false;
-    }
+    // A GL context keeps its objects when another window takes the focus, full
+    // screen or not, so a visible window keeps drawing without the focus. Only
+    // a minimised window skips frames, and it releases nothing.
+    if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) return false;
     if (mDeviceLost) {
+        // A mode switch was prepared but never carried out: bring the device back first.
         ResetDevice();
         return false;
     }
