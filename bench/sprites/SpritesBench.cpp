@@ -16,7 +16,7 @@
 // Under callgrind each timed slice becomes its own dump of instruction counts
 // (load-independent figures); run with LP_NUM_THREADS=0 so that the
 // rasteriser works on the calling thread:
-//   LP_NUM_THREADS=0 valgrind --tool=callgrind --smc-check=all bench_sprites out text 1
+//   LP_NUM_THREADS=0 valgrind --tool=callgrind --smc-check=all bench_sprites out battlefield 1
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
