@@ -37,6 +37,10 @@ int RunSim(const std::vector<std::string>& args)
     std::string commandsPath, tracePath;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        if (flag == "--store") {
+            options.store = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             std::fprintf(stderr, "sim: %s needs a value\n", flag.c_str());
             return 2;
@@ -51,10 +55,15 @@ int RunSim(const std::vector<std::string>& args)
         else if (flag == "--max-time" && numeric && number > 0) options.maxTime = static_cast<float>(number);
         else if (flag == "--commands") commandsPath = value;
         else if (flag == "--trace") tracePath = value;
+        else if (flag == "--profile") options.profilePath = value;
         else {
             std::fprintf(stderr, "sim: bad option %s %s\n", flag.c_str(), value.c_str());
             return 2;
         }
+    }
+    if (options.store && options.profilePath.empty()) {
+        std::fprintf(stderr, "sim: --store needs --profile FILE\n");
+        return 2;
     }
     if (!commandsPath.empty() && !ReadText(commandsPath, options.commands)) {
         std::fprintf(stderr, "sim: cannot read the command file %s\n", commandsPath.c_str());
@@ -73,6 +82,10 @@ int RunSim(const std::vector<std::string>& args)
     }
 
     const TDSimResult result = RunSimulation(options);
+    if (!result.setupError.empty()) {
+        std::fprintf(stderr, "sim: %s\n", result.setupError.c_str());
+        return 2;
+    }
     std::fputs(FormatSimSummary(result).c_str(), stdout);
     if (options.trace) {
         trace << result.trace;
@@ -88,7 +101,7 @@ int RunSim(const std::vector<std::string>& args)
 
 const ToolCommand kSim("sim",
                        "<data root> --episode E --level L --mode M [--commands FILE] [--dt S] [--max-time S] "
-                       "[--trace FILE]  play a level headless",
+                       "[--trace FILE] [--profile FILE [--store]]  play a level headless",
                        RunSim);
 
 } // namespace

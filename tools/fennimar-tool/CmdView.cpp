@@ -1,8 +1,10 @@
 // fennimar-tool view <data root> <layout folder | image | font> [--mode NAME] [--screenshot FILE]
+// fennimar-tool view <data root> level --episode E --level L [--mode M] [--commands FILE] [--time S] [--screenshot FILE]
 //
 // Opens a window on one asset so that an artist can check it: a layout
 // folder as designed (or, with --mode sheet, its entries side by side in a
-// grid), an image centred at 1:1, a font's glyph sheet and sample text. With
+// grid), an image centred at 1:1, a font's glyph sheet and sample text, a
+// level's battlefield in play (ViewLevel.cpp). With
 // --screenshot it renders one frame headless and writes it as PNG instead.
 #include "ToolCommand.h"
 #include "ViewMode.h"
@@ -126,11 +128,14 @@ struct ViewOptions {
     std::u16string asset;
     std::string mode;
     std::string screenshot;
+    std::vector<std::string> extra;   // other options as flag and value pairs
 };
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: fennimar-tool view <data root> <asset> [--mode NAME] [--screenshot FILE]\nmodes:\n");
+    std::fprintf(stderr, "usage: fennimar-tool view <data root> <asset> [--mode NAME] [--screenshot FILE]\n"
+                         "       fennimar-tool view <data root> level --episode E --level L [--mode M] [--commands FILE]"
+                         " [--time S] [--debug 1|3] [--screenshot FILE]\nmodes:\n");
     for (const ViewMode* mode : ViewMode::All()) std::fprintf(stderr, "  %-8s %s\n", mode->name, mode->description);
     return 2;
 }
@@ -139,9 +144,11 @@ bool ParseOptions(const std::vector<std::string>& args, ViewOptions& out)
 {
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--mode" || args[i] == "--screenshot") && i + 1 < args.size()) {
-            (args[i] == "--mode" ? out.mode : out.screenshot) = args[i + 1];
-            ++i;
+        if (args[i] == "--screenshot" && i + 1 < args.size()) {
+            out.screenshot = args[++i];
+        } else if (args[i].rfind("--", 0) == 0 && i + 1 < args.size()) {
+            out.extra.push_back(args[i]);
+            out.extra.push_back(args[++i]);
         } else if (args[i].rfind("--", 0) == 0) {
             return false;
         } else {
@@ -160,8 +167,15 @@ bool ParseOptions(const std::vector<std::string>& args, ViewOptions& out)
     return true;
 }
 
-const ViewMode* ChooseMode(const ViewOptions& options)
+const ViewMode* ChooseMode(ViewOptions& options)
 {
+    // A mode with options of its own takes them all.
+    for (const ViewMode* mode : ViewMode::All())
+        if (mode->createWithOptions && mode->claims(options.asset)) return mode;
+    for (size_t i = 0; i < options.extra.size(); i += 2) {
+        if (options.extra[i] != "--mode") return nullptr;
+        options.mode = options.extra[i + 1];
+    }
     for (const ViewMode* mode : ViewMode::All()) {
         if (!options.mode.empty() ? options.mode == mode->name : mode->claims(options.asset)) return mode;
     }
@@ -212,7 +226,17 @@ int RunView(const std::vector<std::string>& args)
         std::fprintf(stderr, "view: no viewer for %s\n", base::ConvertToNarrow(options.asset).c_str());
         return Usage();
     }
-    std::unique_ptr<ViewScene> scene = mode->create(options.asset);
+    std::unique_ptr<ViewScene> scene;
+    if (mode->createWithOptions) {
+        std::string error;
+        scene = mode->createWithOptions(options.asset, options.extra, error);
+        if (!scene) {
+            std::fprintf(stderr, "view: %s\n", error.c_str());
+            return Usage();
+        }
+    } else {
+        scene = mode->create(options.asset);
+    }
 
     const framework::ScreenFit fit = ViewerFit();
     // The window outlives the renderer that draws into it.
@@ -256,13 +280,20 @@ int RunView(const std::vector<std::string>& args)
     return 0;
 }
 
-const ToolCommand kView("view", "show a layout folder, an image or a font (--screenshot FILE: one frame as PNG)",
+const ToolCommand kView("view",
+                        "show a layout folder, an image, a font or a level in play (--screenshot FILE: one frame as PNG)",
                         &RunView);
 
 } // namespace
 
 ViewMode::ViewMode(const char* name_, const char* description_, Claims claims_, Create create_)
     : name(name_), description(description_), claims(claims_), create(create_)
+{
+    Modes().push_back(this);
+}
+
+ViewMode::ViewMode(const char* name_, const char* description_, Claims claims_, CreateWithOptions create_)
+    : name(name_), description(description_), claims(claims_), createWithOptions(create_)
 {
     Modes().push_back(this);
 }

@@ -26,13 +26,20 @@ public:
 struct ViewMode {
     using Claims = bool (*)(const std::u16string& path);
     using Create = std::unique_ptr<ViewScene> (*)(const std::u16string& path);
+    // A mode with options of its own receives every option but --screenshot
+    // as flag and value pairs; null with a message in `error` when they are wrong.
+    using CreateWithOptions = std::unique_ptr<ViewScene> (*)(const std::u16string& path,
+                                                             const std::vector<std::string>& options,
+                                                             std::string& error);
 
     ViewMode(const char* name, const char* description, Claims claims, Create create);
+    ViewMode(const char* name, const char* description, Claims claims, CreateWithOptions create);
 
     const char* name;
     const char* description;
     Claims claims;
-    Create create;
+    Create create = nullptr;
+    CreateWithOptions createWithOptions = nullptr;
 
     static const std::vector<const ViewMode*>& All();
 };

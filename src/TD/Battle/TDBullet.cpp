@@ -176,7 +176,7 @@ void TDBullet::Blast()
         TDUnit& unit = *map.units[i];
         if (unit.Distance(x, y) <= radius) unit.TakeDamage(proto->strength);
     }
-    if (ammo && !ammo->onHit.empty()) map.Events().StartEffect(ammo->onHit, x, y, false);
+    if (ammo && !ammo->onHit.empty()) map.Events().StartEffect({.name = ammo->onHit, .x = x, .y = y});
     alive = false;
 }
 
@@ -186,7 +186,7 @@ void TDBullet::Impact(float px, float py)
     char sound[48];
     std::snprintf(sound, sizeof sound, "ammo%dhit", ammo->id);
     map.Events().PlaySound(sound);
-    map.Events().StartEffect(ammo->onHit, px, py, false);
+    map.Events().StartEffect({.name = ammo->onHit, .x = px, .y = py});
 }
 
 void TDBullet::ApplyHit(TDUnit& unit, bool primary)

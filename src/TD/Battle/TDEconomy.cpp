@@ -54,6 +54,7 @@ void TDEconomy::AddGems(int n)
     gems += n;
     gemsGained += n;
     if (events && n != 0) events->OnGemsChanged(gems, n);
+    if (storeGems && n != 0) storeGems(gems);
 }
 
 bool TDEconomy::SpendGems(int n)
@@ -61,6 +62,7 @@ bool TDEconomy::SpendGems(int n)
     if (gems < n) return false;
     gems -= n;
     if (events && n != 0) events->OnGemsChanged(gems, -n);
+    if (storeGems && n != 0) storeGems(gems);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     void UpdateLabels(float dt);
 
     TDBattleEvents* events = nullptr;
+    // Told the new balance at every gem change (the profile keeps it).
+    std::function<void(int gems)> storeGems;
     int displayedGold = 0;
     int killScore = 0;
     int comboTotal = 0;

@@ -9,6 +9,8 @@
 #include "TD/Battle/TDSpell.h"
 #include "TD/Data/TDProto.h"
 #include "TD/Data/TDProtoTable.h"
+#include "TD/Progress/TDProfile.h"
+#include "TD/Progress/TDProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,22 +29,52 @@ std::u16string Wide(const std::string& text)
     return base::ConvertToWide(text);
 }
 
+// A string's "%d" filled with the number and "%%" shown as "%"; nothing
+// else in the text is read as a format. A text without "%d" (a plain
+// caption such as "Range") is followed by the signed percentage.
+std::u16string FillNumber(const std::u16string& text, int number)
+{
+    if (text.find(u"%d") == std::u16string::npos)
+        return text + (number < 0 ? u" " : u" +") + Wide(std::to_string(number)) + u"%";
+    std::u16string out;
+    bool filled = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'%' && i + 1 < text.size() && text[i + 1] == u'%') {
+            out += u'%';
+            ++i;
+        } else if (!filled && text[i] == u'%' && i + 1 < text.size() && text[i + 1] == u'd') {
+            out += Wide(std::to_string(number));
+            filled = true;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The step between two tier values in whole percent (`from` is not 0); a
+// step beyond what a label can show is held at a million percent.
+int PercentChange(float from, float to)
+{
+    const float percent = (to / from - 1.0f) * 100.0f;
+    if (percent != percent) return 0;   // a sheet value that is not a number
+    return static_cast<int>(std::clamp(percent, -1.0e6f, 1.0e6f));
+}
+
 } // namespace
 
-TDMap::TDMap(TDBattleServices services_) : services(std::move(services_))
+TDMap::TDMap(TDBattleServices services_) : services(std::move(services_)), mNoEvents(std::make_unique<TDBattleEvents>())
 {
-    if (services.events) {
-        mEvents = services.events;
-    } else {
-        mNoEvents = std::make_unique<TDBattleEvents>();
-        mEvents = mNoEvents.get();
-    }
+    mEvents = services.events ? services.events : mNoEvents.get();
     economy.events = mEvents;
 }
 
 TDMap::~TDMap()
 {
-    ResetLevel();
+    // The listener may be gone already: the actors destroyed here report nothing.
+    mEvents = economy.events = mNoEvents.get();
+    ClearField();
 }
 
 const TDProto* TDMap::FindProto(int id) const
@@ -53,13 +85,24 @@ const TDProto* TDMap::FindProto(int id) const
 std::unique_ptr<TDProto> TDMap::UpgradedCopy(const TDProto& row) const
 {
     std::unique_ptr<TDProto> copy = CopyProto(row);
-    if (services.applyTowerUpgrades) services.applyTowerUpgrades(*copy);
+    if (services.applyTowerUpgrades) services.applyTowerUpgrades(*this, *copy);
     return copy;
 }
 
 bool TDMap::IsAvailable(int protoId) const
 {
-    return !services.isAvailable || services.isAvailable(protoId);
+    return !services.isAvailable || services.isAvailable(*this, protoId);
+}
+
+std::u16string TDMap::Localize(const std::u16string& key) const
+{
+    return services.localize ? services.localize(key) : key;
+}
+
+std::string TDMap::MusicPath(int episode)
+{
+    const int track = episode >= 0 && episode <= 6 ? episode + 1 : 1;
+    return "td/data/music/ingame" + std::to_string(track) + ".ogg";
 }
 
 int TDMap::LinkBetween(int a, int b) const
@@ -86,7 +129,10 @@ bool TDMap::LoadLevel(int mode_, int episode_, int level_)
     episode = episode_;
     levelIndex = level_;
     levelPath = TDLevelReader::LevelPath(mode, episode, levelIndex);
-    return StartLevel();
+    const bool loaded = StartLevel();
+    // The tutorial's drop setting of the profile holds for the whole level.
+    if (services.profile) dropChanceOverride = static_cast<float>(services.profile->GetTutorialParam("dropChanceOverride"));
+    return loaded;
 }
 
 bool TDMap::StartLevel()
@@ -96,6 +142,7 @@ bool TDMap::StartLevel()
         KV_LOG(u"level file %s is missing; the field stays empty\n") << levelPath;
         ResetLevel();
         screenState = Playing;
+        StartMusic();
         return false;
     }
     std::string cache;
@@ -110,15 +157,22 @@ bool TDMap::StartLevelFromText(std::string_view text, const std::string& cacheBy
     if (!levelLoaded) {
         KV_LOG(u"level file %s is not a level; the field stays empty\n") << levelPath;
         screenState = Playing;
+        StartMusic();
         return false;
     }
     gameSpeed = 1.0f;
     screenState = Playing;
+    StartMusic();
     BuildGeometry(cacheBytes);
     return true;
 }
 
-void TDMap::ResetLevel()
+void TDMap::StartMusic()
+{
+    Events().PlayMusic(MusicPath(episode));
+}
+
+void TDMap::ClearField()
 {
     // Projectiles and field modifiers point at units and towers: they go first.
     bullets.clear();
@@ -132,12 +186,29 @@ void TDMap::ResetLevel()
     level = TDLevel();
     geometry.Clear();
     levelLoaded = false;
+}
+
+void TDMap::LoadGems()
+{
+    // The level's gem counter is the profile's balance: every change is
+    // written back, so it must start from the stored amount.
+    if (!services.profile) return;
+    economy.gems = services.profile->GetGems();
+    economy.storeGems = [profile = services.profile](int gems) { profile->SetGems(gems); };
+}
+
+void TDMap::ResetLevel()
+{
+    ClearField();
 
     economy.Reset();
+    LoadGems();
     healthBonus = 0;
     budgetBonus = 0.0f;
     rewardBonus = 0.0f;
     if (services.applyGlobalUpgrades) services.applyGlobalUpgrades(*this);
+    // The rows are read afresh for every level: no actor points at them now.
+    if (services.reloadSheets) services.reloadSheets(*this);
 
     screenState = Loading;
     gameSpeed = 0.0f;
@@ -153,10 +224,12 @@ void TDMap::ResetLevel()
     resultKind = 0;
     stars = 0;
     gemsAwarded = 0;
+    outcome = TDLevelOutcome();
     unitSerial = 0;
     health = mode == 3 ? 1.0f : 25.0f + healthBonus;
     startHealth = health;
     BuildSpellSlots();
+    Events().ClearEffects();
 }
 
 void TDMap::BuildSpellSlots()
@@ -175,6 +248,10 @@ void TDMap::ParseLevel(std::string_view text)
     levelLoaded = true;
     const int start = level.budget + static_cast<int>(level.budget * budgetBonus);
     economy.gold = economy.displayedGold = economy.startBudget = start;
+    // Spots the player bought on this level before stay bought.
+    if (services.profile)
+        for (size_t i = 0; i < level.spots.size(); ++i)
+            if (services.profile->IsSpotOwned("#" + std::to_string(i), episode, levelIndex)) level.spots[i].available = true;
     PlacePresetTowers();
 }
 
@@ -189,9 +266,10 @@ void TDMap::PlacePresetTowers()
             continue;
         }
         economy.AddGold(static_cast<int>(row->cost), "preset");
-        // A preset tower stands on its spot whatever the spot's price.
+        // A preset tower stands on its spot whatever the spot's price and
+        // whether or not the level offers its type in the build menu.
         level.spots[i].available = true;
-        BuildTower(protoId, static_cast<int>(i));
+        PlaceTower(*row, static_cast<int>(i));
     }
 }
 
@@ -411,6 +489,7 @@ void TDMap::RemoveInactiveUnits()
 
 void TDMap::ReleaseUnit(TDUnit& unit)
 {
+    Events().StopEffects(&unit);
     if (focusedEnemy == &unit) focusedEnemy = nullptr;
     for (const auto& bullet : bullets) {
         if (bullet->target == &unit) bullet->target = nullptr;
@@ -449,7 +528,7 @@ void TDMap::Leak(TDUnit& unit)
 {
     unit.active = false;
     unit.leaked = true;
-    Events().StartEffect("damage_h", unit.x, unit.y, false);
+    Events().StartEffect({.name = "damage_h", .x = unit.x, .y = unit.y});
     const float damage = unit.Proto().strength;
     ++economy.leaks;
     economy.damageTaken += static_cast<int>(damage);
@@ -484,13 +563,43 @@ void TDMap::Finish(bool victory)
     if (lying > 0) economy.AddGems(lying);
     drops.clear();
     screenState = victory ? Won : Lost;
+    Events().StopMusic();
     Events().PlaySound(victory ? "winSound" : "loseSound");
-
-    stars = victory ? TDScoring::Stars(health, startHealth) : 0;
-    const int previous = services.previousStars ? services.previousStars(mode, episode, levelIndex) : 0;
-    gemsAwarded = TDScoring::GemsForStars(previous, stars);
-    if (gemsAwarded > 0) economy.AddGems(gemsAwarded);
+    ComputeResult(victory);
     Events().OnLevelResult(victory);
+}
+
+void TDMap::ComputeResult(bool victory)
+{
+    TDProfile* profile = services.profile;
+    TDLevelOutcome& out = outcome;
+    out = TDLevelOutcome();
+    out.stars = victory ? TDScoring::Stars(health, startHealth) : 0;
+    TDLevelResult stored;
+    if (profile) stored = profile->GetLevelResult(episode, levelIndex, mode);
+    out.previousStars = stored.stars;
+    out.starGems = TDScoring::GemsForStars(out.previousStars, out.stars);
+    // Counted on the records stored before this play.
+    if (profile && services.episodes && tdprogress::TakeEpisodeBonus(*services.episodes, *profile, episode))
+        out.episodeBonus = tdprogress::kEpisodeBonusGems;
+    stars = out.stars;
+    gemsAwarded = out.starGems + out.episodeBonus;
+    if (gemsAwarded > 0) economy.AddGems(gemsAwarded);
+
+    TDLevelResult record;
+    record.kills = economy.killScore;
+    record.combo = economy.comboTotal;
+    record.healthBonus = static_cast<int>(health * 100.0f);
+    record.stars = out.stars;
+    record.gems = 0;   // the gems went to the balance as they came
+    record.mode = mode;
+    out.healthBonus = record.healthBonus;
+    out.score = record.kills + record.healthBonus;
+    out.bestScore = stored.high < out.score ? out.score : stored.high;
+    if (profile) {
+        out.stored = profile->StoreLevelResult(episode, levelIndex, mode, record);
+        if (!out.stored) KV_LOG(u"the result of level %s could not be written to the profile\n") << levelPath;
+    }
 }
 
 // ---------------------------------------------------------------- commands
@@ -503,18 +612,24 @@ void TDMap::ReorderTowers()
 TDTower* TDMap::BuildTower(int protoId, int spotIndex)
 {
     if (spotIndex < 0 || static_cast<size_t>(spotIndex) >= level.spots.size()) return nullptr;
-    TDSpot& spot = level.spots[static_cast<size_t>(spotIndex)];
     const TDProto* row = FindProto(protoId);
-    if (!row || !spot.available || !spot.shown) return nullptr;
-    const float price = UpgradedCopy(*row)->cost;
+    if (!row || !IsAvailable(protoId)) return nullptr;
+    return PlaceTower(*row, spotIndex);
+}
+
+TDTower* TDMap::PlaceTower(const TDProto& row, int spotIndex)
+{
+    TDSpot& spot = level.spots[static_cast<size_t>(spotIndex)];
+    if (!spot.available || !spot.shown) return nullptr;
+    const float price = UpgradedCopy(row)->cost;
     if (price > economy.gold) return nullptr;
     economy.SpendGold(static_cast<int>(price));
     spot.shown = false;
     towers.push_back(std::make_unique<TDTower>(*this, spotIndex, spot.x, spot.y));
     TDTower* tower = towers.back().get();
-    tower->SetType(*row);
+    tower->SetType(row);
     Events().PlaySound("buildTower");
-    Events().StartEffect("build", tower->x, tower->y, false);
+    Events().StartEffect({.name = "build", .x = tower->x, .y = tower->y, .kind = TDEffectKind::OneShot});
     Events().OnTowerBuilt(*tower, spotIndex);
     Events().TutorialEvent("tower_built");
     return tower;
@@ -529,6 +644,7 @@ bool TDMap::BuySpot(int spotIndex)
     economy.SpendGold(spot.goldCost);
     economy.SpendGems(spot.realCost);
     spot.available = true;
+    if (services.profile) services.profile->AddOwnedSpot("#" + std::to_string(spotIndex), episode, levelIndex);
     Events().PlaySound("buySpot");
     return true;
 }
@@ -568,16 +684,41 @@ bool TDMap::UpgradeTier(TDTower& tower, int tier)
     const float price = TierPrice(tower, tier);
     if (price < 0.0f || price > economy.gold) return false;
     economy.SpendGold(static_cast<int>(std::floor(price)));
+    ShowUpgradeInfo(tower, tower.TierRow(), *tower.TierRow(tier));
     tower.tier = tier;
     tower.animTime = 0.0f;
     tower.state = TDTower::Idle;
     tower.target = nullptr;
     tower.SetupModifiers();
-    Events().StartEffect("upgrade", tower.x, tower.y + 15.0f, false);
+    Events().StartEffect({.name = "upgrade", .x = tower.x, .y = tower.y + 15.0f, .kind = TDEffectKind::OneShot});
     Events().PlaySound("upgradeTower");
     Events().OnTowerUpgraded(tower);
     Events().TutorialEvent("tower_upgraded");
     return true;
+}
+
+void TDMap::ShowUpgradeInfo(const TDTower& tower, const TDProto& oldRow, const TDProto& newRow)
+{
+    // One line per value the tier changes; a change from 0 has no percentage
+    // and is left out.
+    std::u16string text;
+    auto line = [&](const char16_t* key, bool shown, float from, float to) {
+        if (!shown) return;
+        if (!text.empty()) text += u'\n';
+        text += FillNumber(Localize(key), PercentChange(from, to));
+    };
+    line(u"towerUpgradeInfoRange", newRow.r != oldRow.r && oldRow.r != 0.0f, oldRow.r, newRow.r);
+    line(u"towerUpgradeInfoDamage", newRow.strength != oldRow.strength && oldRow.strength > 0.0f, oldRow.strength,
+         newRow.strength);
+    // Rate of fire grows as the reload time shrinks.
+    line(u"towerUpgradeInfoRof", newRow.cooldown != oldRow.cooldown && newRow.cooldown != 0.0f, newRow.cooldown,
+         oldRow.cooldown);
+    line(u"towerUpgradeInfoIncome", newRow.goldIncome != oldRow.goldIncome && oldRow.goldIncome != 0,
+         static_cast<float>(oldRow.goldIncome), static_cast<float>(newRow.goldIncome));
+    if (text.empty()) return;
+    TDLabel& label = AddLabel(tower.x, tower.y - 30.0f, 5);
+    label.text = text;
+    label.duration = 2.5f;
 }
 
 bool TDMap::BuyTierUpdate(TDTower& tower)
@@ -618,7 +759,8 @@ void TDMap::SellTower(TDTower& tower)
         tower.target->state = TDUnit::Walking;
         tower.beam = false;
     }
-    Events().StartEffect("build", tower.x, tower.y, false);
+    Events().StartEffect({.name = "build", .x = tower.x, .y = tower.y, .kind = TDEffectKind::OneShot});
+    Events().StopEffects(&tower);
     Events().PlaySound("sellTower");
     level.spots[static_cast<size_t>(tower.spotIndex)].shown = true;
     EraseIf(towers, [&tower](const auto& t) { return t.get() == &tower; });
@@ -663,17 +805,28 @@ bool TDMap::CastSpell(int key, float x, float y)
         area->SetArea(x, y, p->r);
         AddFieldModifier(std::move(area));
     }
-    if (p->boostTower) AddFieldModifier(std::make_unique<TowersBoost>(*this, p->strength / 100.0f, p->speed));
-    if (!p->onAmmo.empty()) Events().StartEffect(p->onAmmo, x, y, false);
+    // The cast effects play faster when upgrades shorten the spell.
+    const float rate = p->speed > 0.0f ? row->speed / p->speed : 1.0f;
+    if (p->boostTower) {
+        auto boost = std::make_unique<TowersBoost>(*this, p->strength / 100.0f, p->speed);
+        boost->effectRate = rate;
+        AddFieldModifier(std::move(boost));
+    }
+    if (!p->onAmmo.empty()) Events().StartEffect({.name = p->onAmmo, .x = x, .y = y, .rate = rate});
     if (!row->psd.empty()) {
         // The two scattered blasts take their places from the game's sequence
         // whether or not the sprite set is loaded, so that a headless battle
         // draws the same numbers as a windowed one.
-        Events().StartEffect(row->psd, x, y, false);
+        TDEffectRequest blast{.name = "td/" + row->psd, .x = x, .y = y, .kind = TDEffectKind::Sprite,
+                              .fps = static_cast<float>(static_cast<int>(row->fps))};
+        Events().StartEffect(blast);
         for (int i = 0; i < 2; ++i) {
             const float angle = Random() * 360.0f * 3.1415927f / 180.0f;
             const float distance = 25.0f + Random() * 25.0f;
-            Events().StartEffect(row->psd, x + std::cos(angle) * distance, y + std::sin(angle) * distance, false);
+            blast.x = x + std::cos(angle) * distance;
+            blast.y = y + std::sin(angle) * distance;
+            blast.delay = i == 0 ? 0.5f : 0.75f;
+            Events().StartEffect(blast);
         }
     }
     slot->cooling = true;
@@ -707,8 +860,14 @@ bool TDMap::CollectDropAt(float x, float y)
 
 void TDMap::AddBullet(std::unique_ptr<TDBullet> bullet)
 {
-    if (bullet->ammo && !bullet->ammo->onFire.empty())
-        Events().StartEffect(bullet->ammo->onFire, bullet->x, bullet->y, false);
+    const TDProto* ammo = bullet->ammo;
+    if (ammo && !ammo->onFire.empty())
+        Events().StartEffect({.name = ammo->onFire, .x = bullet->x, .y = bullet->y, .kind = TDEffectKind::Field,
+                              .directed = true, .direction = bullet->tower ? bullet->tower->angle - 180.0f : 0.0f});
+    // The trail travels with the projectile; a trailing "\r" of the sheet is no part of its name.
+    std::string trail = ammo ? ammo->onAmmo : std::string();
+    if (!trail.empty() && trail.back() == '\r') trail.pop_back();
+    Events().StartEffect({.name = trail, .x = bullet->x, .y = bullet->y, .kind = TDEffectKind::Trail, .owner = bullet.get()});
     bullets.push_back(std::move(bullet));
 }
 

@@ -15,6 +15,8 @@
 #include <vector>
 
 class TDBattleEvents;
+class TDEpisodeTable;
+class TDProfile;
 class TDProtoTable;
 
 // What the battlefield needs from outside the simulation. Hooks left empty
@@ -23,14 +25,37 @@ struct TDBattleServices {
     const TDProtoTable* protos = nullptr;
     // Reads a file below the data root; false when it is missing.
     std::function<bool(const std::u16string& path, std::string& out)> readFile;
-    std::function<void(TDProto& row)> applyTowerUpgrades;
+    // Reloads the data sheets (the rows of `protos` and the map's spell
+    // rows) at every level start, after the previous level's actors are gone.
+    std::function<void(TDMap& map)> reloadSheets;
+    std::function<void(const TDMap& map, TDProto& row)> applyTowerUpgrades;
+    // Adds the level upgrades of a built tower to its frame bonus.
     std::function<void(TDTower& tower)> applyTowerLevelUpgrades;
-    std::function<bool(int protoId)> isAvailable;
+    // Whether a tower or spell id may be used on the map's current level.
+    std::function<bool(const TDMap& map, int protoId)> isAvailable;
     // Sets the health, budget and reward bonuses from the bought global upgrades.
     std::function<void(TDMap& map)> applyGlobalUpgrades;
-    // Stars of this level's stored record (the result pays gems only for new stars).
-    std::function<int(int mode, int episode, int level)> previousStars;
+    // The shown text of a string key; empty shows the key itself.
+    std::function<std::u16string(const std::u16string& key)> localize;
+    // The player's profile: its gem balance follows every gem change, its
+    // stored record decides the gems for stars, and the result is stored in
+    // it. Null: no profile (gems start at 0, every star is new).
+    TDProfile* profile = nullptr;
+    // The episode table the episode bonus counts the levels of; null: no bonus.
+    const TDEpisodeTable* episodes = nullptr;
     TDBattleEvents* events = nullptr;
+};
+
+// What the end of a level earned and stored.
+struct TDLevelOutcome {
+    int stars = 0;
+    int previousStars = 0;   // of the stored record before this play
+    int starGems = 0;        // for the stars newly reached
+    int episodeBonus = 0;    // 100 once every normal level of the episode has a star
+    int healthBonus = 0;     // (int)(health x 100)
+    int score = 0;           // kill score + health bonus
+    int bestScore = 0;       // the score shown as the best: the stored best or this one when higher
+    bool stored = false;     // written into the profile
 };
 
 // The battlefield: one level in play with its enemies, towers, projectiles,
@@ -81,6 +106,10 @@ public:
     std::unique_ptr<TDProto> UpgradedCopy(const TDProto& row) const;
     bool IsAvailable(int protoId) const;
     TDBattleEvents& Events() const { return *mEvents; }
+    // The localized text of a string key (the key itself without strings).
+    std::u16string Localize(const std::u16string& key) const;
+    // The music track of an episode's levels.
+    static std::string MusicPath(int episode);
     const TDPoint* FindPoint(int id) const { return level.FindPoint(id); }
     const TDPoint* GoalPoint() const { return level.GoalPoint(); }
     int LinkBetween(int a, int b) const;
@@ -137,11 +166,18 @@ public:
     int kills = 0;
     int resultKind = 0;   // 2 victory, 1 defeat
     int stars = 0;
-    int gemsAwarded = 0;
+    int gemsAwarded = 0;     // stars and episode bonus
+    TDLevelOutcome outcome;
     int unitSerial = 0;
 
 private:
+    void ClearField();
     void ResetLevel();
+    void StartMusic();
+    void LoadGems();
+    TDTower* PlaceTower(const TDProto& row, int spotIndex);
+    void ShowUpgradeInfo(const TDTower& tower, const TDProto& oldRow, const TDProto& newRow);
+    void ComputeResult(bool victory);
     void BuildSpellSlots();
     void ParseLevel(std::string_view text);
     void PlacePresetTowers();

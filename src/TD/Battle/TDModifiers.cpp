@@ -94,7 +94,7 @@ void HealerModifier::Apply(TDUnit* owner, float)
         const float maximum = unit.MaxHealth();
         if (unit.IsDying() || unit.health >= maximum) return;
         unit.health = std::min(unit.health + maximum / 10.0f, maximum);
-        map.Events().StartEffect("td/mob_heal", unit.x, unit.y, false);
+        map.Events().StartEffect({.name = "td/mob_heal", .x = unit.x, .y = unit.y, .kind = TDEffectKind::Sprite, .unit = &unit});
         healed = true;
     });
     if (healed) {
@@ -133,7 +133,13 @@ ShamanPortal::ShamanPortal(TDMap& map, const TDUnit& summoner, float duration_, 
       mWave(summoner.spawn->wave)
 {
     interval = interval_;
-    map.Events().StartEffect(summoner.Proto().onFire, mX, mY, true);
+    map.Events().StartEffect(
+        {.name = summoner.Proto().onFire, .x = mX, .y = mY, .kind = TDEffectKind::Field, .looping = true, .owner = this});
+}
+
+ShamanPortal::~ShamanPortal()
+{
+    map.Events().StopEffects(this);
 }
 
 void ShamanPortal::Apply(TDUnit*, float)
@@ -156,7 +162,7 @@ void DotModifier::Apply(TDUnit* unit, float)
 {
     if (!unit) return;
     unit->TakeDamage(value);
-    map.Events().StartEffect("td/mob_dot", unit->x, unit->y, false);
+    map.Events().StartEffect({.name = "td/mob_dot", .x = unit->x, .y = unit->y, .kind = TDEffectKind::Sprite});
 }
 
 StunModifier::StunModifier(TDMap& map, float duration_, TDTower* tower_)
@@ -178,6 +184,12 @@ void HoldModifier::Apply(TDUnit* unit, float)
 
 HoldAndTeleport::HoldAndTeleport(TDMap& map, TDTower* tower_) : TDModifier(map, "", 0.0f, 3.0f, tower_) {}
 
+HoldAndTeleport::~HoldAndTeleport()
+{
+    map.Events().StopEffects(&mFirstPortal);
+    map.Events().StopEffects(&mSecondPortal);
+}
+
 void HoldAndTeleport::Update(TDUnit* unit, float dt)
 {
     TDModifier::Update(unit, dt);
@@ -193,11 +205,13 @@ void HoldAndTeleport::Apply(TDUnit* unit, float)
     const float remaining = duration - elapsed;
     if (phase == 0 && remaining < 1.0f && !mFirstPortal && !unit->route.empty()) {
         if (const TDPoint* first = map.FindPoint(unit->route.front()))
-            map.Events().StartEffect("portal_1", first->x, first->y, true);
+            map.Events().StartEffect({.name = "portal_1", .x = first->x, .y = first->y, .kind = TDEffectKind::Field,
+                                      .looping = true, .owner = &mFirstPortal});
         mFirstPortal = true;
     }
     if (phase == 0 && remaining < 2.0f && !mSecondPortal) {
-        map.Events().StartEffect("portal_1", unit->x, unit->y - 15.0f, true);
+        map.Events().StartEffect({.name = "portal_1", .x = unit->x, .y = unit->y - 15.0f, .kind = TDEffectKind::Field,
+                                  .looping = true, .owner = &mSecondPortal});
         mSecondPortal = true;
     }
     if (phase == 0) {
@@ -209,7 +223,8 @@ void HoldAndTeleport::Apply(TDUnit* unit, float)
             tower->animTime = 0.0f;
             tower->target = nullptr;
         }
-        map.Events().StartEffect("blow_bub", unit->x, unit->y, false);
+        map.Events().StartEffect({.name = "blow_bub", .x = unit->x, .y = unit->y});
+        map.Events().StopEffects(&mSecondPortal);
         // A unit that started dying while held stays dying: the teleport must
         // not bring it back to walking.
         if (!unit->IsDying()) {
@@ -259,6 +274,7 @@ TowersBoost::TowersBoost(TDMap& map, float value_, float duration_) : TDModifier
 
 TowersBoost::~TowersBoost()
 {
+    map.Events().StopEffects(this);
     for (const auto& boosted : map.towers) boosted->hammerBoosted = false;
 }
 
@@ -270,7 +286,8 @@ void TowersBoost::Apply(TDUnit*, float)
         boosted->bonus.r += row.r * value;
         if (!boosted->hammerBoosted) {
             boosted->hammerBoosted = true;
-            map.Events().StartEffect("hammer", boosted->x, boosted->y - 50.0f, true);
+            map.Events().StartEffect({.name = "hammer", .x = boosted->x, .y = boosted->y - 50.0f, .kind = TDEffectKind::Field,
+                                      .looping = true, .owner = this, .rate = effectRate});
         }
     }
 }

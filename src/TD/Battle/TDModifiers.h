@@ -48,6 +48,7 @@ public:
 class ShamanPortal : public TDModifier {
 public:
     ShamanPortal(TDMap& map, const TDUnit& summoner, float duration, float interval);
+    ~ShamanPortal() override;
     void Apply(TDUnit* target, float dt) override;
 
 private:
@@ -86,6 +87,7 @@ public:
 class HoldAndTeleport : public TDModifier {
 public:
     HoldAndTeleport(TDMap& map, TDTower* tower);
+    ~HoldAndTeleport() override;
     void Update(TDUnit* unit, float dt) override;
     void Apply(TDUnit* unit, float dt) override;
 
@@ -123,6 +125,8 @@ public:
     TowersBoost(TDMap& map, float value, float duration);
     ~TowersBoost() override;
     void Apply(TDUnit* target, float dt) override;
+
+    float effectRate = 1.0f;   // playback rate of the towers' "hammer" effects
 };
 
 // Tower abilities, owned by the tower.

@@ -2,13 +2,15 @@
 
 #include "Core/Base/Random.h"
 #include "Core/Base/StringConvert.h"
+#include "Core/File/FileManager.h"
+#include "TD/Battle/TDBattleData.h"
 #include "TD/Battle/TDBattleEvents.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDNumber.h"
 #include "TD/Battle/TDResources.h"
-#include "Core/File/FileManager.h"
 #include "TD/Data/TDProto.h"
-#include "TD/Data/TDSheets.h"
+#include "TD/Progress/Profiles.h"
+#include "TD/Progress/TDProfile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,9 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -33,16 +33,6 @@ std::vector<std::string_view> Words(std::string_view line)
         if (i > start) words.push_back(line.substr(start, i - start));
     }
     return words;
-}
-
-bool ReadFileBytes(const std::string& path, std::string& out)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    out = bytes.str();
-    return true;
 }
 
 std::string Number(double value)
@@ -132,7 +122,9 @@ TDTower* TowerOnSpot(TDMap& map, int spot)
     return nullptr;
 }
 
-bool Execute(TDMap& map, const TDSimCommand& command)
+} // namespace
+
+bool ExecuteSimCommand(TDMap& map, const TDSimCommand& command)
 {
     switch (command.kind) {
     case TDSimCommand::Build:
@@ -173,8 +165,6 @@ bool Execute(TDMap& map, const TDSimCommand& command)
     }
     return false;
 }
-
-} // namespace
 
 std::vector<TDSimCommand> ParseSimCommands(std::string_view text, std::vector<std::string>& errors)
 {
@@ -252,61 +242,112 @@ std::vector<TDSimCommand> ParseSimCommands(std::string_view text, std::vector<st
     return commands;
 }
 
+namespace {
+
+// The profile store of a run: the file's current profile, written only when
+// the run stores its outcome.
+struct SimProfile {
+    std::unique_ptr<file::Profiles> store;
+    std::unique_ptr<TDProfile> profile;
+};
+
+// `file` is absolute: the data root is the current folder by now.
+bool OpenProfile(const std::filesystem::path& file, bool keep, int mode, const TDUpgrades& catalogue, SimProfile& out,
+                 std::string& error)
+{
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(file, code)) {
+        error = "the profile file " + file.string() + " does not exist";
+        return false;
+    }
+    const std::filesystem::path folder = file.parent_path();
+    out.store = std::make_unique<file::Profiles>();
+    out.store->SetFolder(base::ConvertToWide(folder.string() + "/"));
+    out.store->SetFileName(base::ConvertToWide(file.filename().string()));
+    out.store->SetSaveAtExit(false);
+    out.store->SetDryRun(!keep);
+    out.store->Load();
+    if (out.store->IsProfileCorrupt()) {
+        // The player's file is left exactly as it is.
+        error = "the profile file " + file.string() + " cannot be used (see the log); it was not changed";
+        out.store->SetDryRun(true);
+        return false;
+    }
+    TDProfileHooks hooks;
+    hooks.battleMode = [mode] { return mode; };
+    out.profile = std::make_unique<TDProfile>(*out.store, &catalogue, hooks);
+    return true;
+}
+
+// The game answers every "td/" path from the data root's pack when there is
+// one; packs of an earlier run's root no longer apply.
+bool MountDataPack(file::FileManager& files)
+{
+    files.DropPackCache();
+    if (!files.FileExists(u"data.dat")) {
+        files.Unmount(u"td/");
+        return false;
+    }
+    files.Mount(u"td/", u"data.dat");
+    return true;
+}
+
+} // namespace
+
 TDSimResult RunSimulation(const TDSimOptions& options)
 {
     TDSimResult result;
     const auto started = std::chrono::steady_clock::now();
     const std::vector<TDSimCommand> commands = ParseSimCommands(options.commands, result.errors);
-    // Every run starts the game-wide sequence from the beginning, so that two
-    // runs in one process draw the same numbers.
-    const uint32_t savedCounter = GetRandomCounter();
-    SetRandomCounter(0);
 
     // Absolute: the file manager's current folder moves to the data root below.
     std::error_code error;
     std::string root = std::filesystem::absolute(options.dataRoot.empty() ? "." : options.dataRoot, error).string();
     if (!root.empty() && root.back() != '/') root += '/';
-    auto read = [&root](const std::string& path, std::string& out) { return ReadFileBytes(root + path, out); };
-    std::string units, towers, ammo, setup, spells;
-    read("td/units_sheet.csv", units);
-    read("td/towers_sheet.csv", towers);
-    read("td/ammo_sheet.csv", ammo);
-    read("td/setup_sheet.csv", setup);
-    read("td/spells_sheet.csv", spells);
+    const std::filesystem::path profilePath =
+        options.profilePath.empty() ? std::filesystem::path() : std::filesystem::absolute(options.profilePath, error);
+    file::FileManager& files = file::FileManager::Instance();
+    const bool rootOk = files.SetCurrentDirectory(base::ConvertToWide(root)) == 0;
+    result.packed = rootOk && MountDataPack(files);
+
     // Sprite sets give the animation lengths that time deaths, performances
     // and tower shots, exactly as in the game; they are read from the layout
     // folders below the data root.
-    const int32_t folderOk = file::FileManager::Instance().SetCurrentDirectory(base::ConvertToWide(root));
     TDResources& sprites = TDResources::Instance();
     sprites.Clear();
-    if (folderOk == 0)
+    if (rootOk)
         for (const char16_t* folder : {u"td/units/t1units", u"td/units/t2units", u"td/units/t3units", u"td/towers/artillery",
                                        u"td/towers/dart", u"td/towers/cannon", u"td/towers/support", u"td/data/ui_parts"})
             sprites.PreloadFolder(folder);
-    TDSheets sheets;
-    sheets.BuildFromTexts(units, towers, ammo, setup, [&sprites, folderOk](const TDProto& row) {
-        return folderOk == 0 ? sprites.GetSpriteSet(row) : nullptr;
-    });
+    TDBattleData data;
+    if (rootOk) data.Load([&sprites](const TDProto& row) { return sprites.GetSpriteSet(row); });
+
+    SimProfile profile;
+    if (!options.profilePath.empty()) {
+        if (!OpenProfile(profilePath, options.store, options.mode, data.upgrades, profile, result.setupError))
+            return result;
+        result.profileUsed = true;
+        result.profileName = base::ConvertToNarrow(profile.store->GetCurrentProfileName());
+    }
+
+    // Every run starts the game-wide sequence from the beginning, so that two
+    // runs in one process draw the same numbers.
+    const uint32_t savedCounter = GetRandomCounter();
+    SetRandomCounter(0);
 
     const TDMap* mapView = nullptr;
     TraceWriter trace(result.trace, mapView);
-    TDBattleServices services;
-    services.protos = &sheets.Protos();
-    services.readFile = [&read](const std::u16string& path, std::string& out) {
-        return read(base::ConvertToNarrow(path), out);
-    };
-    services.events = &trace;
-    TDMap map(services);
+    TDMap map(data.Services(profile.profile.get(), &trace));
     mapView = &map;
-    map.spellRows = ParseSpellSheet(spells);
+    map.spellRows = data.spellRows;
 
-    result.loaded = map.LoadLevel(options.mode, options.episode, options.level);
+    result.loaded = rootOk && map.LoadLevel(options.mode, options.episode, options.level);
     size_t next = 0;
     float clock = 0.0f;
     const float dt = options.dt > 0.0f ? options.dt : 1.0f / 60.0f;
     while (result.loaded && map.screenState == TDMap::Playing && clock < options.maxTime) {
         for (; next < commands.size() && commands[next].time <= clock; ++next) {
-            const bool ok = Execute(map, commands[next]);
+            const bool ok = ExecuteSimCommand(map, commands[next]);
             if (!ok) ++result.commandsFailed;
             trace.Command(commands[next], ok);
         }
@@ -326,6 +367,12 @@ TDSimResult RunSimulation(const TDSimOptions& options)
     result.leaks = map.economy.leaks;
     result.simulatedTime = map.simulatedTime;
     result.frameTime = clock;
+    if (profile.profile) {
+        result.profileGems = profile.profile->GetGems();
+        result.episodeBonus = map.outcome.episodeBonus;
+        result.bestScore = map.outcome.bestScore;
+        result.stored = options.store && map.outcome.stored;
+    }
     result.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!options.trace) result.trace.clear();
     SetRandomCounter(savedCounter);
@@ -336,6 +383,7 @@ std::string FormatSimSummary(const TDSimResult& result)
 {
     std::string text;
     char line[160];
+    if (!result.setupError.empty()) return "result: not played: " + result.setupError + "\n";
     if (!result.loaded) return "result: level not loaded (missing or broken level file)\n";
     std::snprintf(line, sizeof line, "result: %s\n",
                   result.won ? "won" : result.finished ? "lost" : "unfinished (time limit reached)");
@@ -346,6 +394,13 @@ std::string FormatSimSummary(const TDSimResult& result)
     std::snprintf(line, sizeof line, "simulated time: %.2f s (%d frames, %.2f s of frame time)\nreal time: %.3f s\n",
                   result.simulatedTime, result.frames, result.frameTime, result.realSeconds);
     text += line;
+    if (result.profileUsed) {
+        text += "profile: " + result.profileName + "\n";
+        std::snprintf(line, sizeof line, "profile gems: %d\nepisode bonus: %d\nbest score: %d\n", result.profileGems,
+                      result.episodeBonus, result.bestScore);
+        text += line;
+        text += result.stored ? "profile stored: yes\n" : "profile stored: no\n";
+    }
     if (result.commandsFailed > 0) {
         std::snprintf(line, sizeof line, "commands that could not act: %d\n", result.commandsFailed);
         text += line;

@@ -21,6 +21,12 @@ struct TDSimCommand {
 // are reported in `errors` ("line N: ...") and skipped.
 std::vector<TDSimCommand> ParseSimCommands(std::string_view text, std::vector<std::string>& errors);
 
+class TDMap;
+
+// Runs one command on the battlefield as the player would; false when it
+// could not act.
+bool ExecuteSimCommand(TDMap& map, const TDSimCommand& command);
+
 struct TDSimOptions {
     std::string dataRoot;     // folder holding "td/"
     int mode = 1;
@@ -30,6 +36,10 @@ struct TDSimOptions {
     float dt = 1.0f / 60.0f;  // raw frame time
     float maxTime = 3600.0f;  // frame time after which an unfinished level stops
     bool trace = false;       // collect the JSON-lines trace
+    // A profile store file ("profiles.xml"): its current profile's bought
+    // upgrades, unlocks, gems and records take part. Empty: no profile.
+    std::string profilePath;
+    bool store = false;       // write the gems and the result into that file
 };
 
 struct TDSimResult {
@@ -50,6 +60,16 @@ struct TDSimResult {
     int commandsFailed = 0;
     std::vector<std::string> errors;
     std::string trace;
+    // Why the run could not start (an unusable profile file); nothing was played.
+    std::string setupError;
+    bool packed = false;      // the data root's "data.dat" answered for "td/"
+    // With a profile:
+    bool profileUsed = false;
+    std::string profileName;
+    int profileGems = 0;      // the balance after the level
+    int episodeBonus = 0;
+    int bestScore = 0;
+    bool stored = false;      // the file was written
 };
 
 TDSimResult RunSimulation(const TDSimOptions& options);

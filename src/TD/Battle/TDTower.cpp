@@ -324,7 +324,8 @@ void TDTower::Fire()
     if (row.speed == -1.0f && row.teleportEnemy) {
         if (!beam && target->state != TDUnit::Held) {
             beam = true;
-            map.Events().StartEffect("t_line", target->x, target->y, true);
+            map.Events().StartEffect({.name = "t_line", .x = x, .y = y, .kind = TDEffectKind::Beam, .looping = true,
+                                      .owner = this, .unit = target});
             target->state = TDUnit::Held;
             target->animTime = 0.0f;
             TDBullet hit(map, this, target);

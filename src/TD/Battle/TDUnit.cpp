@@ -346,7 +346,7 @@ void TDUnit::Die()
     animTime = 0.0f;
 
     if (mRow->explodeStr > 0.0f) {
-        map.Events().StartEffect("mg_00", x, y, false);
+        map.Events().StartEffect({.name = "mg_00", .x = x, .y = y});
         for (const auto& other : map.units)
             if (other.get() != this && other->active && other->state != Dying &&
                 other->Distance(x, y) <= mRow->explodeRadius)

@@ -74,7 +74,7 @@ std::vector<std::type_index> Profiles::GetDependencies() const
 std::u16string Profiles::GetFilePath() const
 {
     const std::u16string folder = mFolder.empty() ? UserDataFileContainer::Instance().GetRootPath() : mFolder;
-    return folder + u"profiles.xml";
+    return folder + mFileName;
 }
 
 void Profiles::ResetDocument()
@@ -176,6 +176,7 @@ KVResultEnum Profiles::KeepUnusableFile(const std::string& path)
 KVResultEnum Profiles::Save()
 {
     if (!mDocument || !mRoot) return KV_FAIL;
+    if (mDryRun) return KV_OK;
     // Only the store element is written: stray top-level nodes that the
     // lenient parser accepted may not read back, and must never make the next
     // start see a corrupt store.

@@ -35,6 +35,8 @@ public:
     // The folder of the file (ending with "/"); empty means the user-data
     // container's root.
     void SetFolder(const std::u16string& folder) { mFolder = folder; }
+    // The file's name in that folder ("profiles.xml" unless a tool names another).
+    void SetFileName(const std::u16string& name) { mFileName = name; }
     std::u16string GetFilePath() const;
 
     // Discards any document and reads the file.
@@ -66,6 +68,9 @@ public:
 
     // A second running instance must not write the store at exit.
     void SetSaveAtExit(bool save) { mSaveAtExit = save; }
+    // A dry run (tools that play with a profile without keeping the
+    // outcome): the document changes in memory and Save writes nothing.
+    void SetDryRun(bool dryRun) { mDryRun = dryRun; }
 
 private:
     void ResetDocument();
@@ -78,10 +83,12 @@ private:
     tinyxml2::XMLElement* mRoot = nullptr;
     tinyxml2::XMLElement* mCurrent = nullptr;
     std::u16string mFolder;
+    std::u16string mFileName = u"profiles.xml";
     std::u16string mBackupPath;
     bool mCorrupt = false;
     bool mUnusableFileOnDisk = false; // kept aside before the next save
     bool mSaveAtExit = true;
+    bool mDryRun = false;
 };
 
 } // namespace file

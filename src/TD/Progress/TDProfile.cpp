@@ -220,7 +220,7 @@ int TDProfile::GetLevelStars(int episode, int level, int mode)
     return ReadInt(FindLevel(episode, level, mode), "stars");
 }
 
-void TDProfile::StoreLevelResult(int episode, int level, int mode, const TDLevelResult& result)
+bool TDProfile::StoreLevelResult(int episode, int level, int mode, const TDLevelResult& result)
 {
     XMLElement* record = FindLevel(episode, level, mode);
     record->SetAttribute("combo", result.combo);
@@ -234,7 +234,7 @@ void TDProfile::StoreLevelResult(int episode, int level, int mode, const TDLevel
     // The gems of every finished play count, not only improvements.
     XMLElement* gems = Child("gems");
     gems->SetAttribute("amount", AddClamped(ReadInt(gems, "amount"), result.gems));
-    Save();
+    return Save();
 }
 
 int TDProfile::GetTotalStars(int episode) const

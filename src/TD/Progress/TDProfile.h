@@ -62,7 +62,8 @@ public:
     const std::u16string& GetSelectedProfileName() const { return mSelectedName; }
 
     TDLevelResult GetLevelResult(int episode, int level, int mode);
-    void StoreLevelResult(int episode, int level, int mode, const TDLevelResult& result);
+    // False when the file could not be written (the document holds the result).
+    bool StoreLevelResult(int episode, int level, int mode, const TDLevelResult& result);
     int GetLevelStars(int episode, int level, int mode);
     // Stars of every record of the episode in all modes; -1 sums every record.
     int GetTotalStars(int episode) const;

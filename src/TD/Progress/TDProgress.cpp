@@ -87,6 +87,19 @@ bool TakeHardcoreExplanation(TDProfile& profile)
     return true;
 }
 
+bool TakeEpisodeBonus(const TDEpisodeTable& episodes, TDProfile& profile, int episode)
+{
+    constexpr int kNormal = 1;
+    const int event = episode + 1;
+    const int levels = episodes.EpisodeLevels(episode);
+    // An episode without levels (or missing from the table) has nothing to complete.
+    if (episode < 0 || levels <= 0 || profile.IsEventSeen(event)) return false;
+    for (int level = 0; level < levels; ++level)
+        if (profile.GetLevelStars(episode, level, kNormal) < 1) return false;
+    profile.MarkEventSeen(event);
+    return true;
+}
+
 NextStep Next(const TDEpisodeTable& episodes, TDProfile& profile, int episode, int level, int mode)
 {
     NextStep step;

@@ -49,6 +49,14 @@ void OnHardcoreButtonPressed(const TDEpisodeTable& episodes, TDProfile& profile,
 // the event is marked) the first time.
 bool TakeHardcoreExplanation(TDProfile& profile);
 
+// The one-time bonus of an episode: once every normal level of the episode
+// has a star in normal mode, the level result pays these gems and records
+// the episode's event (number episode + 1) so that it is paid only once.
+constexpr int kEpisodeBonusGems = 100;
+// True (and the event is marked) when the bonus is due now. Reads the stored
+// records only: the caller asks before storing the result of the play.
+bool TakeEpisodeBonus(const TDEpisodeTable& episodes, TDProfile& profile, int episode);
+
 // "Next" from the result window.
 struct NextStep {
     bool startLevel = false; // true: start `level`; false: the episode is finished, open the episode list

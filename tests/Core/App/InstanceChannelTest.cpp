@@ -25,12 +25,16 @@ class InstanceChannelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::path(KV_BINARY_DIR) / "test_output" / "App" / "InstanceChannel";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        // A fresh short folder per test: ctest runs the tests of this file in
+        // parallel, and a socket path must fit in 108 bytes wherever the
+        // build tree lies.
+        std::string pattern = (fs::temp_directory_path() / "kv-instance-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
         folderText = base::ConvertToWide(folder.string() + "/");
         socketPath = (folder / app::InstanceChannel::kSocketName).string();
     }
+    void TearDown() override { fs::remove_all(folder); }
 
     sockaddr_un Address() const
     {

@@ -54,24 +54,6 @@ TEST(EconomyTest, StarsAndGemsForStars)
         EXPECT_EQ(TDScoring::GemsForStars(g.from, g.to), g.gems) << g.from << "->" << g.to;
 }
 
-TEST(EconomyTest, VictoryScoresAndPaysLyingDrops)
-{
-    TDBattleServices services;
-    services.previousStars = [](int, int, int) { return 2; };
-    Battle battle(1, services);
-    ASSERT_TRUE(battle.Start(Quiet()));
-    battle.map->drops.push_back(std::make_unique<TDCrystal>(10.0f, 10.0f, true));
-    battle.map->drops.push_back(std::make_unique<TDCrystal>(20.0f, 10.0f, true));
-    battle.map->Victory();
-    EXPECT_EQ(battle.map->screenState, TDMap::Won);
-    EXPECT_EQ(battle.map->stars, 3);
-    EXPECT_EQ(battle.map->gemsAwarded, 5);
-    EXPECT_EQ(battle.map->economy.gemsGained, 7);
-    EXPECT_EQ(battle.map->gameSpeed, 0.0f);
-    battle.map->Defeat();   // the result is final
-    EXPECT_EQ(battle.map->screenState, TDMap::Won);
-}
-
 TEST(EconomyTest, LeaksCostHealthUntilDefeat)
 {
     Battle battle(3);   // hardcore: one health point

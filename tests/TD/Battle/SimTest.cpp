@@ -1,4 +1,11 @@
+#include "FixtureRoot.h"
+
+#include "Core/File/PackBuilder.h"
+#include "TD/Battle/TDEconomy.h"
 #include "TD/Battle/TDSimulation.h"
+#include "TD/Progress/Profiles.h"
+#include "TD/Progress/TDProfile.h"
+#include "TD/Data/TDUpgrades.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +93,111 @@ TEST(SimTest, MissingLevelAndBadCommandLines)
     EXPECT_EQ(commands[1].b, 10000);
     ASSERT_EQ(errors.size(), 4u);
     EXPECT_EQ(errors[0].rfind("line 2:", 0), 0u);
+}
+
+class SimRootTest : public FixtureRootTest {
+protected:
+    TDSimOptions Options(bool withProfile, bool store) const
+    {
+        TDSimOptions options = FixtureOptions();
+        options.dataRoot = Root().string();
+        if (withProfile) options.profilePath = ProfilePath().string();
+        options.store = store;
+        return options;
+    }
+
+    // The stored profile as the game reads it at its next start.
+    TDLevelResult StoredResult(int& gems) const
+    {
+        file::Profiles disk;
+        disk.SetFolder(base::ConvertToWide(mFolder.string() + "/"));
+        disk.SetSaveAtExit(false);
+        disk.Load();
+        TDUpgrades catalogue;
+        TDProfile profile(disk, &catalogue);
+        gems = profile.GetGems();
+        return profile.GetLevelResult(0, 0, 1);
+    }
+};
+
+TEST_F(SimRootTest, ProfileUpgradesUnlocksAndStoredResultRoundTrip)
+{
+    const std::string original = ReadFile(ProfilePath());
+    const TDSimResult plain = RunSimulation(Options(false, false));
+    EXPECT_EQ(plain.commandsFailed, 0);   // without a profile everything is offered
+
+    // A dry run with the profile: its upgrades and the unlock table apply
+    // (the homing tower is locked on this level), the file stays as it was.
+    const TDSimResult dry = RunSimulation(Options(true, false));
+    ASSERT_TRUE(dry.loaded && dry.profileUsed) << dry.setupError;
+    EXPECT_EQ(dry.profileName, "Tess");
+    EXPECT_EQ(dry.commandsFailed, 2);   // "build 1 10100" and its "update 1"
+    EXPECT_NE(dry.trace, plain.trace);
+    EXPECT_FALSE(dry.stored);
+    EXPECT_EQ(ReadFile(ProfilePath()), original);
+    const std::string summary = FormatSimSummary(dry);
+    EXPECT_NE(summary.find("profile: Tess\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("profile stored: no\n"), std::string::npos) << summary;
+
+    // Stored: the same play, now written into the file, named relative to
+    // the caller's folder.
+    TDSimOptions relative = Options(true, true);
+    relative.profilePath = std::filesystem::relative(ProfilePath()).string();
+    ASSERT_NE(relative.profilePath.front(), '/');
+    const TDSimResult first = RunSimulation(relative);
+    ASSERT_TRUE(first.finished && first.stored);
+    EXPECT_EQ(first.trace, dry.trace);
+    EXPECT_EQ(first.profileGems, 20 + first.gems);
+    int gems = 0;
+    TDLevelResult stored = StoredResult(gems);
+    EXPECT_EQ(gems, first.profileGems);
+    EXPECT_EQ(stored.stars, first.stars);
+    EXPECT_EQ(stored.high, first.score);
+    EXPECT_EQ(first.bestScore, first.score);
+
+    // Played again: the stars are no longer new, only the crystals pay.
+    const TDSimResult second = RunSimulation(Options(true, true));
+    ASSERT_TRUE(second.stored);
+    EXPECT_EQ(second.gems, first.gems - TDScoring::GemsForStars(0, first.stars));
+    stored = StoredResult(gems);
+    EXPECT_EQ(gems, first.profileGems + second.gems);
+    EXPECT_EQ(stored.stars, first.stars);
+}
+
+TEST_F(SimRootTest, UnusableProfileIsNeitherPlayedNorTouched)
+{
+    TDSimOptions missing = Options(true, true);
+    missing.profilePath += ".typo";
+    EXPECT_FALSE(RunSimulation(missing).setupError.empty());
+    EXPECT_FALSE(std::filesystem::exists(missing.profilePath));
+
+    WriteFile(ProfilePath(), "<Profiles currentProfile=\"Tess\"><Profile name=");
+    const TDSimResult result = RunSimulation(Options(true, true));
+    EXPECT_FALSE(result.loaded);
+    EXPECT_FALSE(result.setupError.empty());
+    EXPECT_EQ(ReadFile(ProfilePath()), "<Profiles currentProfile=\"Tess\"><Profile name=");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(mFolder)) ++files;
+    EXPECT_EQ(files, 2u);   // the root and the profile file: no backup, no temporary
+}
+
+TEST_F(SimRootTest, PackOnlyRootPlaysLikeTheLooseFiles)
+{
+    const TDSimResult loose = RunSimulation(Options(false, false));
+    ASSERT_TRUE(loose.loaded);
+    EXPECT_FALSE(loose.packed);
+
+    file::FileManager& files = file::FileManager::Instance();
+    ASSERT_EQ(files.SetCurrentDirectory(base::ConvertToWide(Root().string())), 0);
+    files.Unmount(u"td/");
+    ASSERT_EQ(file::PackBuilder().BuildPack(u"td/", u"data.dat"), 0);
+    std::filesystem::remove_all(Root() / "td");
+
+    const TDSimResult packed = RunSimulation(Options(false, false));
+    ASSERT_TRUE(packed.loaded);
+    EXPECT_TRUE(packed.packed);
+    EXPECT_TRUE(packed.won);
+    EXPECT_EQ(packed.trace, loose.trace);
 }
 
 } // namespace

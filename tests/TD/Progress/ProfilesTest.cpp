@@ -293,6 +293,25 @@ TEST_F(ProfilesTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(CountFiles(), 1u);
 }
 
+// Tools name the store file and may play with it without writing it.
+TEST_F(ProfilesTest, NamedFileAndDryRun)
+{
+    mStore->SetFileName(u"other.xml");
+    mStore->Load();
+    TDProfile profile(*mStore, nullptr);
+    profile.SetGems(5);
+    EXPECT_FALSE(std::filesystem::exists(FilePath()));
+    const std::string saved = ReadFile(mFolder / "other.xml");
+    EXPECT_NE(saved.find("<gems amount=\"5\"/>"), std::string::npos) << saved;
+
+    mStore->SetDryRun(true);
+    profile.SetGems(9);
+    EXPECT_TRUE(profile.Save());
+    EXPECT_EQ(profile.GetGems(), 9);
+    EXPECT_EQ(ReadFile(mFolder / "other.xml"), saved);
+    EXPECT_EQ(CountFiles(), 1u);
+}
+
 // A file the lenient parser accepts although it has stray nodes beside the
 // store element: what the store saves must read back as a sound store.
 TEST_F(ProfilesTest, SavedStoreReadsBackAfterStrayTopLevelNodes)

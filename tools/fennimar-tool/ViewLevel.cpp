@@ -1,0 +1,164 @@
+// `fennimar-tool view` mode for a level in play:
+//   view <data root> level --episode E --level L [--mode M] [--commands FILE] [--time S] [--debug 1|3]
+//        [--screenshot FILE]
+// Loads the level with the game's battlefield, plays the command file (the
+// format of `fennimar-tool sim`) for S seconds of frame time at 60 frames a
+// second, and draws the field. In a window the battle then goes on in real
+// time, with the remaining commands at their times.
+#include "ViewMode.h"
+
+#include "Core/Base/Random.h"
+#include "Core/Render/Render.h"
+#include "TD/Battle/TDBattleData.h"
+#include "TD/Battle/TDMap.h"
+#include "TD/Battle/TDResources.h"
+#include "TD/Battle/TDSimulation.h"
+#include "TD/Data/LocalStrings.h"
+#include "TD/View/TDFieldEffects.h"
+#include "TD/View/TDFieldView.h"
+#include "TD/View/TDSpritePictures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// The viewer moves into the data root before the mode reads its options: a
+// relative command-file path means the caller's folder, taken at start-up.
+const std::filesystem::path kCallerFolder = [] {
+    std::error_code error;
+    return std::filesystem::current_path(error);
+}();
+
+struct LevelOptions {
+    int mode = 1;
+    int episode = -1;
+    int level = -1;
+    std::string commands;   // text of the command file
+    float time = 0.0f;
+    bool debug[4] = {false, false, false, false};   // overlays 1 and 3
+};
+
+bool ParseNumber(const std::string& text, double& out)
+{
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
+}
+
+bool ParseLevelOptions(const std::vector<std::string>& args, LevelOptions& out, std::string& error)
+{
+    for (size_t i = 0; i + 1 < args.size(); i += 2) {
+        const std::string& flag = args[i];
+        const std::string& value = args[i + 1];
+        double number = 0.0;
+        const bool numeric = ParseNumber(value, number);
+        if (flag == "--episode" && numeric && number >= 0) out.episode = static_cast<int>(number);
+        else if (flag == "--level" && numeric && number >= 0) out.level = static_cast<int>(number);
+        else if (flag == "--mode" && numeric && number >= 0 && number <= 3) out.mode = static_cast<int>(number);
+        else if (flag == "--time" && numeric && number >= 0 && number <= 36000) out.time = static_cast<float>(number);
+        else if (flag == "--debug" && (value == "1" || value == "3")) out.debug[value[0] - '0'] = true;
+        else if (flag == "--commands") {
+            const std::filesystem::path path = kCallerFolder / value;   // an absolute value stays as it is
+            std::ifstream file(path, std::ios::binary);
+            if (!file) {
+                error = "cannot read the command file " + value;
+                return false;
+            }
+            std::ostringstream text;
+            text << file.rdbuf();
+            out.commands = text.str();
+        } else {
+            error = "bad option " + flag + " " + value;
+            return false;
+        }
+    }
+    if (out.episode < 0 || out.level < 0) {
+        error = "level needs --episode and --level";
+        return false;
+    }
+    return true;
+}
+
+class LevelScene : public ViewScene {
+public:
+    explicit LevelScene(LevelOptions options) : mOptions(std::move(options)) {}
+
+    KVResultEnum Load(render::Render& render) override
+    {
+        std::vector<std::string> errors;
+        mCommands = ParseSimCommands(mOptions.commands, errors);
+        for (const std::string& error : errors) std::fprintf(stderr, "view: command file %s\n", error.c_str());
+
+        // The same data and start as `sim`, so the field shows the battle
+        // `sim` plays.
+        TDResources& sprites = TDResources::Instance();
+        for (const char16_t* folder : {u"td/units/t1units", u"td/units/t2units", u"td/units/t3units",
+                                       u"td/towers/artillery", u"td/towers/dart", u"td/towers/cannon",
+                                       u"td/towers/support", u"td/data/ui_parts"})
+            sprites.PreloadFolder(folder);
+        mData.Load([&sprites](const TDProto& row) { return sprites.GetSpriteSet(row); });
+        mPictures = std::make_unique<TDSpritePictures>(render);
+        mEffects = std::make_unique<TDFieldEffects>(*mPictures);
+        SetRandomCounter(0);
+        mMap = std::make_unique<TDMap>(mData.Services(nullptr, mEffects.get(), [](const std::u16string& key) {
+            return LocalStrings::Instance().Get(key);
+        }));
+        mMap->spellRows = mData.spellRows;
+        if (!mMap->LoadLevel(mOptions.mode, mOptions.episode, mOptions.level)) {
+            std::fprintf(stderr, "view: level %d of episode %d (mode %d) is missing or broken\n", mOptions.level,
+                         mOptions.episode, mOptions.mode);
+            return KV_FAIL;
+        }
+        mView = std::make_unique<TDFieldView>(render, *mMap, *mPictures, *mEffects);
+        for (int flag : {1, 3}) mView->SetDebugFlag(flag, mOptions.debug[flag]);
+        mView->StartLevel();
+        while (mClock + kStep / 2 < mOptions.time) Step(kStep);
+        std::printf("level %d of episode %d, mode %d, after %.2f s: %zu enemies, %zu towers, gold %d\n",
+                    mOptions.level, mOptions.episode, mOptions.mode, mClock, mMap->units.size(),
+                    mMap->towers.size(), mMap->economy.gold);
+        return KV_OK;
+    }
+
+    void Update(float dt) override { Step(dt); }
+
+    KVResultEnum Draw(render::Graphics& graphics) override { return mView->Draw(graphics); }
+
+private:
+    // One battlefield frame: the commands that are due, the field, then the view.
+    void Step(float dt)
+    {
+        for (; mNext < mCommands.size() && mCommands[mNext].time <= mClock; ++mNext)
+            if (!ExecuteSimCommand(*mMap, mCommands[mNext]))
+                std::fprintf(stderr, "view: command on line %d could not act\n", mCommands[mNext].line);
+        mMap->Update(dt);
+        mView->Update(dt);
+        mClock += dt;
+    }
+
+    LevelOptions mOptions;
+    std::vector<TDSimCommand> mCommands;
+    size_t mNext = 0;
+    float mClock = 0.0f;
+    TDBattleData mData;
+    std::unique_ptr<TDSpritePictures> mPictures;
+    std::unique_ptr<TDFieldEffects> mEffects;
+    std::unique_ptr<TDMap> mMap;
+    std::unique_ptr<TDFieldView> mView;
+};
+
+const ViewMode kLevelMode(
+    "level", "a level in play: level --episode E --level L [--mode M] [--commands FILE] [--time S] [--debug 1|3]",
+    [](const std::u16string& path) { return path == u"level"; },
+    [](const std::u16string&, const std::vector<std::string>& options, std::string& error) -> std::unique_ptr<ViewScene> {
+        LevelOptions parsed;
+        if (!ParseLevelOptions(options, parsed, error)) return nullptr;
+        return std::make_unique<LevelScene>(std::move(parsed));
+    });
+
+} // namespace
