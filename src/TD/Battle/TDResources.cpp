@@ -39,8 +39,12 @@ TDSpriteSet* TDResources::GetSpriteSet(const TDProto& row)
     if (row.psd.empty() && row.img.empty()) return nullptr;
     const std::u16string psdPath = u"td/" + base::ConvertToWide(row.psd);
     const std::u16string imgPath = u"td/" + base::ConvertToWide(row.img);
+    // A set is shared by what the row names: its layout folder or its single
+    // picture. An empty attribute names nothing, so two rows that leave the
+    // same attribute empty do not share a set through it.
     for (const auto& set : mSets)
-        if (set->path == psdPath || set->imagePath == imgPath) return set.get();
+        if ((!row.psd.empty() && set->path == psdPath) || (!row.img.empty() && set->imagePath == imgPath))
+            return set.get();
     auto set = std::make_unique<TDSpriteSet>();
     set->id = row.id;
     set->path = psdPath;

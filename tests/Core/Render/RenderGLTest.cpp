@@ -384,11 +384,11 @@ void main() { fragColour = vColour * texture(TextureSampler, vTexCoord) * color2
     std::filesystem::remove_all(dir);
 }
 
-// The enemy shader the demo data ships: a fill colour of alpha 0 leaves the
-// picture alone, alpha 1 replaces its colour, values between blend.
-TEST_F(RenderGLTest, ShippedEnemyShaderFillsTowardsItsColour)
+// The enemy shader the demo data ships tints the picture by its fill colour,
+// as strongly as that colour's alpha says: alpha 0 (or white) leaves it alone.
+TEST_F(RenderGLTest, ShippedEnemyShaderTintsByItsColour)
 {
-    const Image white = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
+    const Image white = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFF808080));
     {
         auto shader = resource::ResourceManager::Instance().Get<Color2Shader>(
             base::ConvertToWide(std::string(KV_SOURCE_DIR) + "/data/td/Shaders/MobShader/DX/"));
@@ -398,9 +398,10 @@ TEST_F(RenderGLTest, ShippedEnemyShaderFillsTowardsItsColour)
             float fill[4];
             uint32_t expected;
         } cases[] = {
-            {{1.0f, 0.0f, 0.0f, 0.0f}, 0xFFFFFFu},
-            {{1.0f, 0.0f, 0.0f, 1.0f}, 0xFF0000u},
-            {{0.0f, 0.0f, 1.0f, 0.5f}, 0x7F7FFFu},
+            {{1.0f, 0.0f, 0.0f, 0.0f}, 0x808080u},
+            {{1.0f, 1.0f, 1.0f, 1.0f}, 0x808080u},
+            {{1.0f, 0.0f, 0.0f, 1.0f}, 0x800000u},
+            {{0.0f, 0.0f, 1.0f, 0.5f}, 0x404080u},
         };
         for (const auto& c : cases) {
             shader->color2->Set({c.fill[0], c.fill[1], c.fill[2], c.fill[3]});

@@ -51,6 +51,18 @@ TEST_F(SpriteTest, SetsFromRowsFoldersAndPreloads)
     EXPECT_EQ(preloaded->FrameCount(""), 1);
     EXPECT_NE(resources.FindFrame(u"td/dart", "dart/idle/i0", "idle"), nullptr);
 
+    // Rows share a set only through what they name: a second folder with no
+    // picture, and two rows with only different pictures, get sets of their own.
+    TDProto other;
+    other.psd = "units/other";
+    EXPECT_NE(resources.GetSpriteSet(other), walker);
+    TDProto arrow, stone;
+    arrow.img = "ammo/arrow";
+    stone.img = "ammo/stone";
+    TDSpriteSet* arrowSet = resources.GetSpriteSet(arrow);
+    EXPECT_NE(resources.GetSpriteSet(stone), arrowSet);
+    EXPECT_EQ(resources.GetSpriteSet(arrow), arrowSet);
+
     // A path that is no layout gives a set with empty animations.
     TDSpriteSet* missing = resources.GetSpriteSet(u"td/nothing");
     EXPECT_EQ(missing->FrameCount(""), 0);

@@ -1,7 +1,7 @@
 #version 330 core
-// Enemy sprites: the picture times the drawing colour, filled towards the
-// unit's fill colour "color2" by that colour's alpha (0 leaves the picture as
-// it is), keeping the picture's own outline and transparency.
+// Enemy sprites: the picture times the drawing colour, tinted by the unit's
+// fill colour "color2" as strongly as that colour's alpha says (white or
+// alpha 0 leave the picture as it is), keeping its outline and transparency.
 uniform sampler2D TextureSampler;
 uniform vec4 color2;
 in vec4 vColour;
@@ -10,5 +10,5 @@ out vec4 fragColour;
 void main()
 {
     vec4 picture = texture(TextureSampler, vTexCoord) * vColour;
-    fragColour = vec4(mix(picture.rgb, color2.rgb, color2.a), picture.a);
+    fragColour = vec4(mix(picture.rgb, picture.rgb * color2.rgb, color2.a), picture.a);
 }
