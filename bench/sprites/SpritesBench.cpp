@@ -1,7 +1,8 @@
 // Sprite throughput: the engine's command buffer on the OpenGL back end
 // against SDL_Renderer (OpenGL driver, batching on) on the same window, vsync
-// off, in one run. Prints frames per second, device draw calls per frame and
-// the ratio, and writes each contender's last frame as PNG.
+// off, in one run, in alternating slices. Prints frames per second, device
+// draw calls per frame, the ratio and how far the two pictures differ, and
+// writes each contender's last frame as PNG.
 #include "Core/Render/BMFont.h"
 #include "Core/Render/GL/RenderGL.h"
 #include "Core/Render/Graphics.h"
@@ -12,9 +13,23 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+// Under callgrind each timed slice becomes its own dump of instruction counts
+// (load-independent figures); run with LP_NUM_THREADS=0 so that the
+// rasteriser works on the calling thread:
+//   LP_NUM_THREADS=0 valgrind --tool=callgrind --smc-check=all bench_sprites out battlefield 1
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
+
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -25,7 +40,8 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr double kSecondsPerRun = 1.5;
+constexpr int kRounds = 6;
+constexpr double kSecondsPerSlice = 0.5;
 
 // Pixels handed straight to a texture.
 class PixelImage : public render::ImageData {
@@ -182,11 +198,6 @@ std::vector<Scene> MakeScenes()
     return scenes;
 }
 
-struct Result {
-    double fps;
-    double drawCalls;
-};
-
 bool SavePng(const std::vector<uint8_t>& rgba, const std::string& path)
 {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), kWidth, kHeight, 32, kWidth * 4,
@@ -202,6 +213,36 @@ std::string FileName(const char* contender, const char* scene)
     for (const char* c = scene; *c; ++c) name += (*c == ' ' || *c == ',') ? '_' : *c;
     return name + ".png";
 }
+
+// Share of pixels whose channels differ by more than `tolerance` (rounding
+// of colour modulation and blending differs slightly between the two).
+double DifferingShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance = 6)
+{
+    if (a.size() != b.size() || a.empty()) return 1.0;
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > tolerance) {
+                ++differing;
+                break;
+            }
+    return double(differing) / double(a.size() / 4);
+}
+
+// One way of drawing the scenes. Both contenders live on the same window at
+// the same time, each with its own context, so that their timed slices can
+// alternate: a machine whose load drifts then weighs on both alike.
+class Contender {
+public:
+    virtual ~Contender() = default;
+    virtual bool Ready() const = 0;
+    // Makes the contender's context current.
+    virtual void Activate() = 0;
+    virtual void Frame(bool present) = 0;
+    virtual double DrawCallsLastFrame() const = 0;
+    // The frame just drawn (not presented), top row first, RGBA.
+    virtual std::vector<uint8_t> ReadFrame() = 0;
+};
 
 // ---- the engine
 
@@ -226,79 +267,89 @@ std::string WriteFontFiles(const std::string& dir)
     return dir + "/bench_font";
 }
 
-Result RunEngine(SDL_Window* window, const Scene& scene, const std::string& fontPath, const std::string& pngPath)
-{
-    render::RenderGL gl;
-    render::RenderInitParams params;
-    params.width = kWidth;
-    params.height = kHeight;
-    if (gl.InitRender(window, params) != KV_OK) return {0, 0};
-    std::vector<std::unique_ptr<render::Texture>> textures;
-    std::vector<render::Image> images;
-    for (const Picture& p : scene.pictures) {
-        std::unique_ptr<render::Texture> t;
-        gl.CreateTexture(t);
-        PixelImage data(p.w, p.h, p.argb);
-        t->CreateFromImage(data);
-        images.push_back(render::Image::FromTexture(t.get()));
-        textures.push_back(std::move(t));
+class EngineContender : public Contender {
+public:
+    EngineContender(SDL_Window* window, const Scene& scene, const std::string& fontPath)
+        : mWindow(window), mScene(scene), mText(scene.text.begin(), scene.text.end())
+    {
+        render::RenderGL::SetWindowAttributes();
+        render::RenderInitParams params;
+        params.width = kWidth;
+        params.height = kHeight;
+        if (mGl.InitRender(window, params) != KV_OK) return;
+        mContext = SDL_GL_GetCurrentContext();
+        for (const Picture& p : scene.pictures) {
+            std::unique_ptr<render::Texture> t;
+            mGl.CreateTexture(t);
+            PixelImage data(p.w, p.h, p.argb);
+            t->CreateFromImage(data);
+            mImages.push_back(render::Image::FromTexture(t.get()));
+            mTextures.push_back(std::move(t));
+        }
+        if (!scene.text.empty()) {
+            mFontHandle =
+                resource::ResourceManager::Instance().Get<render::BMFont>(std::u16string(fontPath.begin(), fontPath.end()));
+            mFontHandle->SetRenderer(&mGl);
+            if (mFontHandle->Load() != KV_OK) return;
+            mFont = mFontHandle.Get();
+        }
+        mReady = true;
     }
-    render::BMFont* font = nullptr;
-    resource::ResourceHandle<render::BMFont> fontHandle;
-    const std::u16string text(scene.text.begin(), scene.text.end());
-    if (!scene.text.empty()) {
-        fontHandle = resource::ResourceManager::Instance().Get<render::BMFont>(std::u16string(fontPath.begin(), fontPath.end()));
-        fontHandle->SetRenderer(&gl);
-        if (fontHandle->Load() != KV_OK) return {0, 0};
-        font = fontHandle.Get();
+    ~EngineContender() override
+    {
+        Activate();
+        mFontHandle.Reset();
     }
-    auto frame = [&](bool present) {
-        if (!gl.CheckDevice()) return;
-        gl.BeginFrame();
+    bool Ready() const override { return mReady; }
+    void Activate() override { SDL_GL_MakeCurrent(mWindow, mContext); }
+    double DrawCallsLastFrame() const override { return mGl.LastFrameStats().drawCalls; }
+
+    void Frame(bool present) override
+    {
+        if (!mGl.CheckDevice()) return;
+        mGl.BeginFrame();
         {
-            render::Graphics g(&gl);
+            render::Graphics g(&mGl);
             const float black[4] = {0, 0, 0, 1};
             g.Clear(render::ClearTarget, black);
-            for (const Sprite& s : scene.sprites) {
+            for (const Sprite& s : mScene.sprites) {
                 g.SetBlendMode(s.additive ? render::BlendAdditive : render::BlendAlpha);
                 g.SetColour(((s.colour >> 16) & 0xFF) / 255.0f, ((s.colour >> 8) & 0xFF) / 255.0f, (s.colour & 0xFF) / 255.0f,
                             (s.colour >> 24) / 255.0f);
                 const float src[4] = {float(s.srcX), float(s.srcY), float(s.srcW), float(s.srcH)};
-                g.DrawImagePart(images[s.texture], src, s.x, s.y, float(s.srcW), float(s.srcH));
+                g.DrawImagePart(mImages[s.texture], src, s.x, s.y, float(s.srcW), float(s.srcH));
             }
             g.SetBlendMode(render::BlendAlpha);
-            for (const Rect& r : scene.rects) {
+            for (const Rect& r : mScene.rects) {
                 g.SetColour(((r.colour >> 16) & 0xFF) / 255.0f, ((r.colour >> 8) & 0xFF) / 255.0f, (r.colour & 0xFF) / 255.0f,
                             (r.colour >> 24) / 255.0f);
                 g.FillRect(r.x, r.y, r.w, r.h);
             }
-            if (font) {
+            if (mFont) {
                 g.SetColour(1, 1, 1, 1);
-                g.SetFont(font);
-                g.DrawText(text).Translate(scene.textX, scene.textY);
+                g.SetFont(mFont);
+                g.DrawText(mText).Translate(mScene.textX, mScene.textY);
             }
         }
-        gl.EndFrame();
-        if (present) gl.RecordPresent();
-        gl.Execute();
-    };
-    frame(true); // warm-up
-    int frames = 0;
-    double drawCalls = 0;
-    const auto start = std::chrono::steady_clock::now();
-    double elapsed = 0;
-    while (elapsed < kSecondsPerRun) {
-        frame(true);
-        drawCalls += gl.LastFrameStats().drawCalls;
-        ++frames;
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        mGl.EndFrame();
+        if (present) mGl.RecordPresent();
+        mGl.Execute();
     }
-    frame(false);
-    SavePng(gl.ReadPixels(0, 0, kWidth, kHeight), pngPath);
-    gl.DoPresent();
-    fontHandle.Reset();
-    return {frames / elapsed, drawCalls / frames};
-}
+
+    std::vector<uint8_t> ReadFrame() override { return mGl.ReadPixels(0, 0, kWidth, kHeight); }
+
+private:
+    SDL_Window* mWindow;
+    const Scene& mScene;
+    std::u16string mText;
+    render::RenderGL mGl;
+    SDL_GLContext mContext = nullptr;
+    std::vector<std::unique_ptr<render::Texture>> mTextures;
+    std::vector<render::Image> mImages;
+    resource::ResourceHandle<render::BMFont> mFontHandle;
+    render::BMFont* mFont = nullptr;
+    bool mReady = false;
+};
 
 // ---- SDL_Renderer
 
@@ -320,38 +371,57 @@ double SdlDrawRuns(const Scene& scene)
     return runs + 1; // the clear
 }
 
-Result RunSdl(SDL_Window* window, const Scene& scene, const std::string& pngPath)
-{
-    SDL_GL_ResetAttributes();
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!r) {
-        std::printf("SDL_Renderer unavailable: %s\n", SDL_GetError());
-        return {0, 0};
+class SdlContender : public Contender {
+public:
+    SdlContender(SDL_Window* window, const Scene& scene) : mScene(scene)
+    {
+        SDL_GL_ResetAttributes();
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        mRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!mRenderer) {
+            std::printf("SDL_Renderer unavailable: %s\n", SDL_GetError());
+            return;
+        }
+        mWindow = window;
+        mContext = SDL_GL_GetCurrentContext(); // the renderer's, made current by its creation
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(mRenderer, &info);
+        if (std::strcmp(info.name, "opengl") != 0) std::printf("note: SDL_Renderer driver is %s\n", info.name);
+        for (const Picture& p : scene.pictures) {
+            SDL_Texture* t = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
+            SDL_UpdateTexture(t, nullptr, p.argb.data(), p.w * 4);
+            mTextures.push_back(t);
+        }
+        if (!scene.text.empty()) {
+            const Picture page = MakeFontPage();
+            mFontPage = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, page.w, page.h);
+            SDL_UpdateTexture(mFontPage, nullptr, page.argb.data(), page.w * 4);
+            SDL_SetTextureBlendMode(mFontPage, SDL_BLENDMODE_BLEND);
+        }
     }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(r, &info);
-    if (std::strcmp(info.name, "opengl") != 0) std::printf("note: SDL_Renderer driver is %s\n", info.name);
-    std::vector<SDL_Texture*> textures;
-    for (const Picture& p : scene.pictures) {
-        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
-        SDL_UpdateTexture(t, nullptr, p.argb.data(), p.w * 4);
-        textures.push_back(t);
+    ~SdlContender() override
+    {
+        for (SDL_Texture* t : mTextures) SDL_DestroyTexture(t);
+        if (mFontPage) SDL_DestroyTexture(mFontPage);
+        if (mRenderer) SDL_DestroyRenderer(mRenderer);
     }
-    SDL_Texture* fontPage = nullptr;
-    if (!scene.text.empty()) {
-        const Picture page = MakeFontPage();
-        fontPage = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, page.w, page.h);
-        SDL_UpdateTexture(fontPage, nullptr, page.argb.data(), page.w * 4);
-        SDL_SetTextureBlendMode(fontPage, SDL_BLENDMODE_BLEND);
+    bool Ready() const override { return mRenderer != nullptr; }
+    void Activate() override
+    {
+        SDL_RenderFlush(mRenderer);
+        SDL_GL_MakeCurrent(mWindow, mContext);
     }
-    auto frame = [&](bool present) {
+    double DrawCallsLastFrame() const override { return SdlDrawRuns(mScene); }
+
+    void Frame(bool present) override
+    {
+        SDL_Renderer* r = mRenderer;
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        for (const Sprite& s : scene.sprites) {
-            SDL_Texture* t = textures[s.texture];
+        for (const Sprite& s : mScene.sprites) {
+            SDL_Texture* t = mTextures[s.texture];
             SDL_SetTextureBlendMode(t, s.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(t, (s.colour >> 16) & 0xFF, (s.colour >> 8) & 0xFF, s.colour & 0xFF);
             SDL_SetTextureAlphaMod(t, s.colour >> 24);
@@ -360,52 +430,104 @@ Result RunSdl(SDL_Window* window, const Scene& scene, const std::string& pngPath
             SDL_RenderCopyF(r, t, &src, &dst);
         }
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        for (const Rect& rc : scene.rects) {
+        for (const Rect& rc : mScene.rects) {
             SDL_SetRenderDrawColor(r, (rc.colour >> 16) & 0xFF, (rc.colour >> 8) & 0xFF, rc.colour & 0xFF, rc.colour >> 24);
             const SDL_FRect f{rc.x, rc.y, rc.w, rc.h};
             SDL_RenderFillRectF(r, &f);
         }
-        float x = scene.textX, y = scene.textY;
-        for (char c : scene.text) {
+        float x = mScene.textX, y = mScene.textY;
+        for (char c : mScene.text) {
             if (c == '\n') {
-                x = scene.textX;
+                x = mScene.textX;
                 y += 12;
                 continue;
             }
             if (c != ' ') {
                 const SDL_Rect src{(c - 32) % 16 * 8, (c - 32) / 16 * 12, 8, 12};
                 const SDL_FRect dst{x, y, 8, 12};
-                SDL_RenderCopyF(r, fontPage, &src, &dst);
+                SDL_RenderCopyF(r, mFontPage, &src, &dst);
             }
             x += 8;
         }
         if (present) SDL_RenderPresent(r);
-    };
-    frame(true);
-    int frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    double elapsed = 0;
-    while (elapsed < kSecondsPerRun) {
-        frame(true);
-        ++frames;
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    frame(false);
-    std::vector<uint8_t> rgba(kWidth * kHeight * 4);
-    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), kWidth * 4);
-    SavePng(rgba, pngPath);
-    SDL_RenderPresent(r);
-    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
-    if (fontPage) SDL_DestroyTexture(fontPage);
-    SDL_DestroyRenderer(r);
-    return {frames / elapsed, SdlDrawRuns(scene)};
+
+    std::vector<uint8_t> ReadFrame() override
+    {
+        std::vector<uint8_t> rgba(kWidth * kHeight * 4);
+        SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), kWidth * 4);
+        return rgba;
+    }
+
+private:
+    const Scene& mScene;
+    SDL_Window* mWindow = nullptr;
+    SDL_GLContext mContext = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+    std::vector<SDL_Texture*> mTextures;
+    SDL_Texture* mFontPage = nullptr;
+};
+
+// Wall-clock time, and the CPU time of the whole process (the calling thread
+// and the GL driver's rasteriser threads): on a machine shared with other
+// work the wall clock swings with their load, the CPU time much less.
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct Timing {
+    int frames = 0;
+    double seconds = 0;
+    double cpuSeconds = 0;
+    double drawCalls = 0;
+    double Fps() const { return seconds > 0 ? frames / seconds : 0; }
+    double CpuMsPerFrame() const { return frames > 0 ? 1000.0 * cpuSeconds / frames : 0; }
+};
+
+// Draws presented frames for about `seconds` (at least two frames). The
+// software rasteriser works behind the caller: the slice starts with nothing
+// pending and ends once its frames are finished, so no frame's work spills
+// into the other contender's time.
+Timing RunSlice(Contender& c, const char* name, double seconds)
+{
+    c.Activate();
+    glFinish();
+    CALLGRIND_ZERO_STATS;
+    Timing t;
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = CpuSeconds();
+    while (t.seconds < seconds || t.frames < 2) {
+        c.Frame(true);
+        t.drawCalls += c.DrawCallsLastFrame();
+        ++t.frames;
+        t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    glFinish();
+    t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    t.cpuSeconds = CpuSeconds() - cpuStart;
+    const std::string dump = std::string(name) + " " + std::to_string(t.frames) + " frames";
+    CALLGRIND_DUMP_STATS_AT(dump.c_str());
+    (void)dump;
+    return t;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // bench_sprites [output folder] [part of a scene name] [rounds]
     const std::string outDir = argc > 1 ? argv[1] : ".";
+    const std::string only = argc > 2 ? argv[2] : "";
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : kRounds;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::printf("SDL_Init failed: %s\n", SDL_GetError());
         return 1;
@@ -417,16 +539,63 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string fontPath = WriteFontFiles(outDir);
-    std::printf("%-34s %12s %12s %10s %12s %12s\n", "scene", "engine fps", "SDL fps", "fps ratio", "engine draws",
-                "SDL draws*");
+    std::printf("%d alternating rounds of %.2f s per contender and scene. fps: frames per wall-clock second over all\n"
+                "rounds; cpu ms: process CPU time per frame (all threads); each x: median over the rounds of engine\n"
+                "speed / SDL speed (above 1: the engine is faster)\n",
+                rounds, kSecondsPerSlice);
+    std::printf("%-32s %7s %7s %7s %8s %8s %7s %7s %7s %8s\n", "scene", "eng fps", "SDL fps", "fps x", "eng cpu",
+                "SDL cpu", "cpu x", "eng dr", "SDL dr*", "differ**");
     for (const Scene& scene : MakeScenes()) {
-        render::RenderGL::SetWindowAttributes();
-        const Result ours = RunEngine(window, scene, fontPath, outDir + "/" + FileName("engine", scene.name));
-        const Result sdl = RunSdl(window, scene, outDir + "/" + FileName("sdl", scene.name));
-        std::printf("%-34s %12.1f %12.1f %9.2fx %12.1f %12.1f\n", scene.name, ours.fps, sdl.fps,
-                    sdl.fps > 0 ? ours.fps / sdl.fps : 0.0, ours.drawCalls, sdl.drawCalls);
+        if (!only.empty() && std::string(scene.name).find(only) == std::string::npos) continue;
+        EngineContender engine(window, scene, fontPath);
+        SdlContender sdl(window, scene);
+        if (!engine.Ready() || !sdl.Ready()) {
+            std::printf("%-34s could not be set up\n", scene.name);
+            continue;
+        }
+        engine.Activate();
+        engine.Frame(true); // warm-up: programs, textures, buffers
+        sdl.Activate();
+        sdl.Frame(true);
+        Timing ours, theirs;
+        std::vector<double> ratios, cpuRatios;
+        for (int round = 0; round < rounds; ++round) {
+            // ABBA order: neither contender always runs right after the other.
+            Timing a, b;
+            if (round % 2 == 0) {
+                a = RunSlice(engine, "engine", kSecondsPerSlice);
+                b = RunSlice(sdl, "sdl", kSecondsPerSlice);
+            } else {
+                b = RunSlice(sdl, "sdl", kSecondsPerSlice);
+                a = RunSlice(engine, "engine", kSecondsPerSlice);
+            }
+            ratios.push_back(b.Fps() > 0 ? a.Fps() / b.Fps() : 0);
+            cpuRatios.push_back(a.CpuMsPerFrame() > 0 ? b.CpuMsPerFrame() / a.CpuMsPerFrame() : 0);
+            for (auto [total, slice] : {std::pair{&ours, &a}, std::pair{&theirs, &b}}) {
+                total->frames += slice->frames;
+                total->seconds += slice->seconds;
+                total->cpuSeconds += slice->cpuSeconds;
+                total->drawCalls += slice->drawCalls;
+            }
+        }
+        engine.Activate();
+        engine.Frame(false);
+        const std::vector<uint8_t> ourPixels = engine.ReadFrame();
+        SavePng(ourPixels, outDir + "/" + FileName("engine", scene.name));
+        engine.Frame(true);
+        sdl.Activate();
+        sdl.Frame(false);
+        const std::vector<uint8_t> theirPixels = sdl.ReadFrame();
+        SavePng(theirPixels, outDir + "/" + FileName("sdl", scene.name));
+        sdl.Frame(true);
+        std::printf("%-32s %7.1f %7.1f %6.2fx %8.2f %8.2f %6.2fx %7.1f %7.1f %7.2f%%\n", scene.name, ours.Fps(),
+                    theirs.Fps(), Median(ratios), ours.CpuMsPerFrame(), theirs.CpuMsPerFrame(), Median(cpuRatios),
+                    ours.drawCalls / ours.frames, theirs.drawCalls / theirs.frames,
+                    100.0 * DifferingShare(ourPixels, theirPixels));
+        std::fflush(stdout);
     }
     std::printf("* SDL_Renderer does not report draw calls: its column counts the runs its batching rule merges.\n");
+    std::printf("** pixels of the last frames whose colour differs by more than 6 of 255 between the two.\n");
     resource::ResourceManager::Instance();
     delete &resource::ResourceManager::Instance();
     SDL_DestroyWindow(window);

@@ -1,3 +1,5 @@
+#include "../Support/RunTool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,25 +13,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kTool = fs::path(KV_BINARY_DIR) / "tools/fennimar-tool";
+const fs::path kTool = test::ToolPath();
 
 struct Outcome {
     int status;
     std::string output;
 };
 
-// Runs the tool with stdout captured (so it is not a terminal) and stderr merged.
 Outcome RunTool(const std::string& arguments)
 {
-    const std::string command = "'" + kTool.string() + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
     Outcome outcome{-1, {}};
-    if (!pipe) return outcome;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
-    const int raw = ::pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.status = test::RunTool(arguments, outcome.output);
     return outcome;
 }
 

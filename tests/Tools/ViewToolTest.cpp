@@ -1,3 +1,5 @@
+#include "../Support/RunTool.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,22 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kTool = fs::path(KV_BINARY_DIR) / "tools/fennimar-tool";
-
-int RunTool(const std::string& arguments, std::string& output)
-{
-    // The tool exits through Mesa's driver unload, after which LeakSanitizer
-    // can no longer scan the driver's memory and reports it as leaked; the
-    // drawing code's own leaks are checked in-process by the render tests.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + kTool.string() + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    const int raw = ::pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
+const fs::path kTool = test::ToolPath();
 
 // Counts white pixels in rows [top, bottom) of an RGBA screenshot.
 int WhitePixels(SDL_Surface* shot, int top, int bottom)
@@ -66,7 +53,9 @@ TEST(ViewToolTest, FontModeRendersTheSheetAndTheSamples)
 
     const fs::path shotPath = root / "shot.png";
     std::string output;
-    EXPECT_EQ(RunTool("view '" + root.string() + "' td/tiny --screenshot '" + shotPath.string() + "'", output), 0)
+    EXPECT_EQ(test::RunTool("view '" + root.string() + "' td/tiny --screenshot '" + shotPath.string() + "'", output,
+                            true),
+              0)
         << output;
     SDL_Surface* loaded = IMG_Load(shotPath.c_str());
     ASSERT_NE(loaded, nullptr) << output;
@@ -81,7 +70,8 @@ TEST(ViewToolTest, FontModeRendersTheSheetAndTheSamples)
 
     // A font that is not there fails cleanly.
     output.clear();
-    EXPECT_EQ(RunTool("view '" + root.string() + "' td/missing.fnt --screenshot '" + shotPath.string() + "'", output),
+    EXPECT_EQ(test::RunTool("view '" + root.string() + "' td/missing.fnt --screenshot '" + shotPath.string() + "'",
+                            output, true),
               1)
         << output;
     std::error_code ignored;

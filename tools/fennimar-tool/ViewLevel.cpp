@@ -8,6 +8,7 @@
 #include "ViewMode.h"
 
 #include "Core/Base/Random.h"
+#include "Core/Render/ParticleSystem.h"
 #include "Core/Render/Render.h"
 #include "TD/Battle/TDBattleData.h"
 #include "TD/Battle/TDMap.h"
@@ -103,6 +104,10 @@ public:
                                        u"td/towers/support", u"td/data/ui_parts"})
             sprites.PreloadFolder(folder);
         mData.Load([&sprites](const TDProto& row) { return sprites.GetSpriteSet(row); });
+        // The battlefield's particle effects come from the game's effect library.
+        render::ParticleSystem& particles = render::ParticleSystem::Instance();
+        particles.SetFolder("td/fx/");
+        particles.LoadEffectLibrary("fx2.ptc", &render);
         mPictures = std::make_unique<TDSpritePictures>(render);
         mEffects = std::make_unique<TDFieldEffects>(*mPictures);
         SetRandomCounter(0);

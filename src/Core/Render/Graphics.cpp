@@ -7,6 +7,7 @@
 #include "Core/Render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace render {
@@ -163,12 +164,39 @@ KVResultEnum Graphics::AllocateQuads(uint32_t wanted, QuadBatch& out)
     return KV_OK;
 }
 
+bool Graphics::QuadsArePixelExact(const SVertex2D* v, uint32_t quads, const Texture* texture)
+{
+    if (!texture || texture->Width() == 0 || texture->Height() == 0) return false;
+    const float tw = static_cast<float>(texture->Width());
+    const float th = static_cast<float>(texture->Height());
+    // A thousandth of a texel off a texel centre changes a filtered colour by
+    // far less than one step of 255.
+    constexpr float kTolerance = 1e-3f;
+    auto whole = [](float a) { return std::fabs(a - std::nearbyint(a)) < kTolerance; };
+    for (uint32_t q = 0; q < quads; ++q, v += 4) {
+        if (v[0].w != 1.0f || v[1].w != 1.0f || v[2].w != 1.0f || v[3].w != 1.0f) return false;
+        // Corners in drawing order: top left, top right, bottom right, bottom left, axis-aligned.
+        if (v[0].y != v[1].y || v[3].y != v[2].y || v[0].x != v[3].x || v[1].x != v[2].x) return false;
+        if (v[0].v != v[1].v || v[3].v != v[2].v || v[0].u != v[3].u || v[1].u != v[2].u) return false;
+        const float s0 = v[0].u * tw, s1 = v[1].u * tw, t0 = v[0].v * th, t1 = v[3].v * th;
+        if (!whole(v[0].x) || !whole(v[0].y) || !whole(s0) || !whole(t0)) return false;
+        // One texel per pixel (mirroring keeps pixel centres on texel centres).
+        if (std::fabs(std::fabs(v[1].x - v[0].x) - std::fabs(s1 - s0)) > kTolerance ||
+            std::fabs(std::fabs(v[3].y - v[0].y) - std::fabs(t1 - t0)) > kTolerance)
+            return false;
+    }
+    return true;
+}
+
 KVResultEnum Graphics::SubmitQuads(const QuadBatch& batch, Texture* texture)
 {
     if (batch.count == 0) return KV_OK;
+    // Only the built-in programs: a custom one may sample elsewhere than at
+    // its texture coordinates.
+    const bool exact = mShaderMode != ShaderCustom && QuadsArePixelExact(batch.vertices, batch.count, texture);
     PixelCentreAdjust(batch.vertices, SVertex2D::Format(), batch.count * 4);
     HandOverState(mTexturedShader, batch.vertexBuffer, batch.indexBuffer);
-    if (mTexturedShader) mTexturedShader->SetTexture(texture);
+    if (mTexturedShader) mTexturedShader->SetTexture(texture, exact);
     return mRender->AddIndexedDraw(PrimitiveTriangleList, batch.firstIndex, batch.count * 2, batch.firstVertex,
                                    batch.count * 4);
 }

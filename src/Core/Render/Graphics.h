@@ -78,6 +78,10 @@ public:
     KVResultEnum SubmitQuads(const QuadBatch& batch, Texture* texture);
     // Applies the world transform (when set) to positions.
     KVResultEnum ApplyWorldTransform(void* vertices, const VertexFormatRecord& format, uint32_t count) const;
+    // Whether every quad (positions in logical pixels, before the pixel-centre
+    // adjustment) is axis-aligned at whole pixels and covers exactly one
+    // texel of `texture` per pixel.
+    static bool QuadsArePixelExact(const SVertex2D* vertices, uint32_t quads, const Texture* texture);
     // Subtracts half a pixel from x and y and sets z to 0.
     static void PixelCentreAdjust(void* vertices, const VertexFormatRecord& format, uint32_t count);
 

@@ -48,20 +48,26 @@ bool ShaderScalarVariable<math::Point4, 1>::Read(CommandBuffer& in)
     return true;
 }
 
-void ShaderTextureVariable<1>::Set(Texture* texture)
+void ShaderTextureVariable<1>::Set(Texture* texture, bool pixelExact)
 {
-    if (texture == mTexture) return;
+    const uint8_t exact = pixelExact ? 1 : 0;
+    if (texture == mTexture && exact == mPixelExact) return;
     mTexture = texture;
+    mPixelExact = exact;
     MarkChanged();
 }
 
-bool ShaderTextureVariable<1>::Write(CommandBuffer& out) { return out.PutPointer(mTexture); }
+bool ShaderTextureVariable<1>::Write(CommandBuffer& out) { return out.PutPointer(mTexture) && out.Put(mPixelExact); }
 
 bool ShaderTextureVariable<1>::Read(CommandBuffer& in)
 {
     Texture* texture = nullptr;
-    if (!in.GetPointer(texture)) return false;
-    if (mVar) mVar->SetTexture(texture);
+    uint8_t exact = 0;
+    if (!in.GetPointer(texture) || !in.Get(exact)) return false;
+    if (mVar) {
+        mVar->SetTexture(texture);
+        mVar->SetPixelExact(exact != 0);
+    }
     return true;
 }
 
@@ -169,9 +175,9 @@ KVResultEnum ShaderTextured::BindVariables()
     return mTexture ? KV_OK : KV_FAIL;
 }
 
-void ShaderTextured::SetTexture(Texture* texture)
+void ShaderTextured::SetTexture(Texture* texture, bool pixelExact)
 {
-    if (mTexture) mTexture->Set(texture);
+    if (mTexture) mTexture->Set(texture, pixelExact);
 }
 
 void ShaderTextured::SetTexture(const Image& image) { SetTexture(image.GetTexture()); }

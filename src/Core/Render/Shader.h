@@ -28,6 +28,10 @@ class ShaderTextureVariableImpl {
 public:
     virtual ~ShaderTextureVariableImpl() = default;
     virtual void SetTexture(Texture* texture) = 0;
+    // The draws that follow map texels one to one onto whole pixels: a back
+    // end may then sample the nearest texel, which gives the same colours as
+    // filtering at a fraction of the cost.
+    virtual void SetPixelExact(bool) {}
 };
 
 class ShaderImpl;
@@ -103,14 +107,16 @@ public:
         : ShaderVariable(impl), mVar(std::move(var))
     {
     }
-    void Set(Texture* texture);
+    void Set(Texture* texture, bool pixelExact = false);
     Texture* Get() const { return mTexture; }
+    bool IsPixelExact() const { return mPixelExact != 0; }
     bool Write(CommandBuffer& out) override;
     bool Read(CommandBuffer& in) override;
     bool IsTexture() const override { return true; }
 
 private:
     Texture* mTexture = nullptr;
+    uint8_t mPixelExact = 0;
     std::unique_ptr<ShaderTextureVariableImpl> mVar;
 };
 
@@ -200,7 +206,9 @@ class ShaderTextured : public Shader {
 public:
     using Shader::Shader;
     KVResultEnum BindVariables() override;
-    void SetTexture(Texture* texture);
+    // `pixelExact`: the draws map the texture's texels one to one onto whole
+    // pixels, without rotation (see ShaderTextureVariableImpl::SetPixelExact).
+    void SetTexture(Texture* texture, bool pixelExact = false);
     void SetTexture(const Image& image);
     ShaderTextureSampler* TextureVariable() const { return mTexture; }
 

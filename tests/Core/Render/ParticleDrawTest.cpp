@@ -2,7 +2,7 @@
 #include "Core/Render/Graphics.h"
 #include "Core/Render/ImageData.h"
 #include "Core/Render/ParticleEmitter.h"
-#include "TestSupport.h"
+#include "../../Support/HeadlessGL.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -19,32 +19,18 @@ class ParticleDrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        render::RenderGL::SetWindowAttributes();
-        window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        gl = std::make_unique<render::RenderGL>();
-        ASSERT_EQ(gl->InitRender(window, test::Params(kWidth, kHeight)), KV_OK);
-
+        ASSERT_TRUE(gl.Open(kWidth, kHeight));
         // A 2 × 1 atlas of 8 × 8 cells: cell 0 opaque white, cell 1 transparent.
         std::vector<uint32_t> argb(16 * 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 16; ++x) argb[y * 16 + x] = x < 8 ? 0xFFFFFFFFu : 0x00000000u;
-        gl->CreateTexture(atlas);
-        test::BytesStream s(test::MakeDds(16, 8, nullptr, argb));
-        render::ImageDataDDS data;
-        ASSERT_EQ(data.Load(s, u".dds"), KV_OK);
-        ASSERT_EQ(atlas->CreateFromImage(data), KV_OK);
         pictures = std::make_shared<render::ParticleAtlases>();
-        pictures->push_back(render::Image::FromTexture(atlas.get()));
+        pictures->push_back(gl.MakeImage(16, 8, argb));
     }
     void TearDown() override
     {
         pictures.reset();
-        atlas.reset();
-        gl.reset();
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        gl.Close();
     }
 
     std::unique_ptr<render::ParticleEmitter> Make(const char* text)
@@ -55,28 +41,10 @@ protected:
             std::make_shared<render::ParticleEffectDef>(library.effects.at(0)), library.atlases, pictures);
     }
 
-    void Frame(const std::function<void(render::Graphics&)>& draw)
-    {
-        ASSERT_EQ(gl->BeginFrame(), KV_OK);
-        {
-            render::Graphics g(gl.get());
-            const float blue[4] = {0, 0, 1, 1};
-            g.Clear(render::ClearTarget, blue);
-            draw(g);
-        }
-        ASSERT_EQ(gl->EndFrame(), KV_OK);
-        ASSERT_EQ(gl->Execute(), KV_OK);
-    }
+    void Frame(const std::function<void(render::Graphics&)>& draw) { gl.Frame(0xFF0000FF, draw); }
+    uint32_t Pixel(int x, int y) const { return gl.Rgb(x, y); }
 
-    uint32_t Pixel(int x, int y)
-    {
-        auto p = gl->ReadPixels(x, y, 1, 1);
-        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    }
-
-    SDL_Window* window = nullptr;
-    std::unique_ptr<render::RenderGL> gl;
-    std::unique_ptr<render::Texture> atlas;
+    test::HeadlessGL gl;
     std::shared_ptr<render::ParticleAtlases> pictures;
 };
 

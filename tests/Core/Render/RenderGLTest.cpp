@@ -107,6 +107,49 @@ TEST_F(RenderGLTest, SpriteAtIntegerPositionIsPixelExact)
     EXPECT_EQ(Pixel(10, 23) & 0xFFFFFF, 0u);
 }
 
+// Pixel-exact quads sample the nearest texel (the same colours, less work for
+// a software rasteriser); anything placed between pixels or scaled keeps
+// bilinear filtering.
+TEST_F(RenderGLTest, OnlyPixelExactSpritesSampleTheNearestTexel)
+{
+    const Image image = MakeImage(2, 1, {0xFF000000, 0xFFFFFFFF});
+    struct Case {
+        const char* what;
+        float x, scale;
+        bool nearest;
+        uint32_t secondPixel; // grey level of the pixel right of x = 10
+    };
+    const Case cases[] = {
+        {"whole pixel, unscaled", 10.0f, 1.0f, true, 0xFF},
+        {"half a pixel off", 10.5f, 1.0f, false, 0x80}, // pixel 11 centre on the texel edge
+        {"twice as large", 10.0f, 2.0f, false, 0x40},   // a quarter of the way to the white texel
+    };
+    for (const Case& c : cases) {
+        Frame(0xFF000000, [&](Graphics& g) {
+            g.SetBlendMode(render::BlendOpaque);
+            g.DrawImage(image).Scale(c.scale, c.scale).Translate(c.x, 20);
+        });
+        GLint sampler = 0;
+        glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+        EXPECT_EQ(sampler != 0, c.nearest) << c.what;
+        EXPECT_TRUE(Near(Pixel(11, 20) & 0xFF, c.secondPixel, 2)) << c.what << ": " << std::hex << Pixel(11, 20);
+    }
+    // The tint program samples the same way; a custom program never takes the shortcut.
+    Frame(0xFF000000, [&](Graphics& g) {
+        g.SetShaderMode(Graphics::ShaderTexturedTint);
+        g.DrawImage(image).Translate(10, 20);
+    });
+    GLint sampler = 0;
+    glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+    EXPECT_NE(sampler, 0);
+    Frame(0xFF000000, [&](Graphics& g) {
+        g.SetCustomShader(gl->GetTexturedTintShader());
+        g.DrawImage(image).Translate(10, 20);
+    });
+    glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+    EXPECT_EQ(sampler, 0);
+}
+
 TEST_F(RenderGLTest, TintAndBlendModesGiveTheExpectedColours)
 {
     const Image white = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));

@@ -7,7 +7,7 @@
 #include "TD/Data/AttributedText.h"
 
 #include "../../Core/Render/SmallFont.h"
-#include "../../Core/Render/TestSupport.h"
+#include "../../Support/HeadlessGL.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -33,68 +33,29 @@ class AttributedTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        render::RenderGL::SetWindowAttributes();
-        window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        gl = std::make_unique<render::RenderGL>();
-        ASSERT_EQ(gl->InitRender(window, test::Params(kWidth, kHeight)), KV_OK);
-
+        ASSERT_TRUE(gl.Open(kWidth, kHeight));
         dir = std::filesystem::temp_directory_path() / ("kv_attributed_" + std::to_string(getpid()));
         test::WriteSmallFont(dir);
         font = resource::ResourceManager::Instance().Get<render::BMFont>(base::ConvertToWide((dir / "small").string()));
         ASSERT_TRUE(font);
-        font->SetRenderer(gl.get());
+        font->SetRenderer(gl.Render());
         ASSERT_EQ(font->Load(), KV_OK);
-        coin = MakeImage(6, 6, 0xFFFF0000);
-        gem = MakeImage(3, 6, 0xFF00FF00);
+        coin = gl.MakeImage(6, 6, 0xFFFF0000);
+        gem = gl.MakeImage(3, 6, 0xFF00FF00);
     }
     void TearDown() override
     {
         font.Reset();
         coin = gem = Image();
-        textures.clear();
-        gl.reset();
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        gl.Close();
         delete &resource::ResourceManager::Instance();
         std::filesystem::remove_all(dir);
     }
 
-    Image MakeImage(uint32_t w, uint32_t h, uint32_t argb)
-    {
-        std::unique_ptr<render::Texture> t;
-        gl->CreateTexture(t);
-        test::BytesStream s(test::MakeDds(w, h, nullptr, std::vector<uint32_t>(w * h, argb)));
-        render::ImageDataDDS data;
-        EXPECT_EQ(data.Load(s, u".dds"), KV_OK);
-        EXPECT_EQ(t->CreateFromImage(data), KV_OK);
-        textures.push_back(std::move(t));
-        return Image::FromTexture(textures.back().get());
-    }
+    void Frame(const std::function<void(Graphics&)>& draw) { gl.Frame(0xFF000000, draw); }
+    uint32_t Pixel(int x, int y) const { return gl.Rgb(x, y); }
 
-    void Frame(const std::function<void(Graphics&)>& draw)
-    {
-        ASSERT_EQ(gl->BeginFrame(), KV_OK);
-        {
-            Graphics g(gl.get());
-            const float black[4] = {0, 0, 0, 1};
-            g.Clear(render::ClearTarget, black);
-            draw(g);
-        }
-        ASSERT_EQ(gl->EndFrame(), KV_OK);
-        ASSERT_EQ(gl->Execute(), KV_OK);
-    }
-
-    uint32_t Pixel(int x, int y)
-    {
-        auto p = gl->ReadPixels(x, y, 1, 1);
-        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    }
-
-    SDL_Window* window = nullptr;
-    std::unique_ptr<render::RenderGL> gl;
-    std::vector<std::unique_ptr<render::Texture>> textures;
+    test::HeadlessGL gl;
     std::filesystem::path dir;
     resource::ResourceHandle<render::BMFont> font;
     Image coin, gem;

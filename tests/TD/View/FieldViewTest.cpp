@@ -2,6 +2,8 @@
 // here: one enemy picture (a white square the enemy shader fills with each
 // row's colour), one tower picture, a "^" artwork piece, and the "td/ui"
 // pictures of health bars, tier marks and the path brush.
+#include "../../Support/HeadlessGL.h"
+
 #include "Core/Base/StringConvert.h"
 #include "Core/File/FileManager.h"
 #include "Core/Render/GL/RenderGL.h"
@@ -135,25 +137,18 @@ protected:
             fs::copy_file(shaders / file, sRoot / "td/Shaders/MobShader/DX" / file);
         ASSERT_EQ(file::FileManager::Instance().SetCurrentDirectory(base::ConvertToWide(sRoot.string() + "/")), 0);
 
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        render::RenderGL::SetWindowAttributes();
-        sWindow = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(sWindow, nullptr) << SDL_GetError();
-        sRender = new render::RenderGL();
-        render::RenderInitParams params;
-        params.width = kWidth;
-        params.height = kHeight;
-        ASSERT_EQ(sRender->InitRender(sWindow, params), KV_OK);
+        sGL = new test::HeadlessGL();
+        ASSERT_TRUE(sGL->Open(kWidth, kHeight));
+        sRender = sGL->Render();
     }
 
     static void TearDownTestSuite()
     {
         // Cached pictures and the shader hold device objects of this renderer.
         delete &resource::ResourceManager::Instance();
-        delete sRender;
+        delete sGL;
+        sGL = nullptr;
         sRender = nullptr;
-        if (sWindow) SDL_DestroyWindow(sWindow);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         TDResources::Instance().Clear();
         std::error_code error;
         fs::remove_all(sRoot, error);
@@ -209,32 +204,14 @@ protected:
 
     void DrawField()
     {
-        ASSERT_EQ(sRender->BeginFrame(), KV_OK);
-        {
-            render::Graphics g(sRender);
-            const float clear[4] = {0, 0, 0, 1};
-            g.Clear(render::ClearTarget, clear);
-            EXPECT_EQ(view->Draw(g), KV_OK);
-        }
-        ASSERT_EQ(sRender->EndFrame(), KV_OK);
-        ASSERT_EQ(sRender->Execute(), KV_OK);
+        sGL->Frame(0xFF000000, [&](render::Graphics& g) { EXPECT_EQ(view->Draw(g), KV_OK); });
     }
 
-    static uint32_t Pixel(int x, int y)
-    {
-        auto p = sRender->ReadPixels(x, y, 1, 1);
-        return 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    }
-
-    static bool Near(uint32_t a, uint32_t b, int tolerance = 2)
-    {
-        for (int shift = 0; shift < 24; shift += 8)
-            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
-        return true;
-    }
+    static uint32_t Pixel(int x, int y) { return 0xFF000000u | sGL->Rgb(x, y); }
+    static bool Near(uint32_t a, uint32_t b) { return test::HeadlessGL::Near(a, b, 2); }
 
     static fs::path sRoot;
-    static SDL_Window* sWindow;
+    static test::HeadlessGL* sGL;
     static render::RenderGL* sRender;
 
     TDProtoTable protos;
@@ -245,7 +222,7 @@ protected:
 };
 
 fs::path FieldViewTest::sRoot;
-SDL_Window* FieldViewTest::sWindow = nullptr;
+test::HeadlessGL* FieldViewTest::sGL = nullptr;
 render::RenderGL* FieldViewTest::sRender = nullptr;
 
 // Ground enemies are drawn by their y, whatever order they came in; at equal

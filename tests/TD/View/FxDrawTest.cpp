@@ -1,4 +1,4 @@
-#include "../../Core/Render/TestSupport.h"
+#include "../../Support/HeadlessGL.h"
 #include "../Battle/BattleFixture.h"
 
 #include "Core/Base/StringConvert.h"
@@ -61,51 +61,33 @@ protected:
         const std::filesystem::path root = MakeRoot();
         ASSERT_EQ(file::FileManager::Instance().SetCurrentDirectory(base::ConvertToWide(root.string() + "/")), 0);
         TDResources::Instance().Clear();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        render::RenderGL::SetWindowAttributes();
-        window = SDL_CreateWindow("test", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        gl = std::make_unique<render::RenderGL>();
-        ASSERT_EQ(gl->InitRender(window, test::Params(kSize, kSize)), KV_OK);
-        pictures = std::make_unique<TDSpritePictures>(*gl);
+        ASSERT_TRUE(gl.Open(kSize, kSize));
+        pictures = std::make_unique<TDSpritePictures>(*gl.Render());
         effects = std::make_unique<TDFieldEffects>(*pictures);
     }
     void TearDown() override
     {
         effects.reset();
         pictures.reset();
-        gl.reset();
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        gl.Close();
         TDResources::Instance().Clear();
     }
 
     // One frame of the effects' drawing with a view transform that moves the field by (10, 5).
     void Frame(const TDMap& map)
     {
-        ASSERT_EQ(gl->BeginFrame(), KV_OK);
-        {
-            render::Graphics g(gl.get());
-            const float blue[4] = {0, 0, 1, 1};
-            g.Clear(render::ClearTarget, blue);
+        gl.Frame(0xFF0000FF, [&](render::Graphics& g) {
             render::AffineTransform2D view;
             view.Translate(10.0f, 5.0f);
             g.SetWorldTransform(&view);
             effects->DrawOverField(g, map);
             effects->DrawProjectiles(g, map);
             g.SetWorldTransform(nullptr);
-        }
-        ASSERT_EQ(gl->EndFrame(), KV_OK);
-        ASSERT_EQ(gl->Execute(), KV_OK);
+        });
     }
-    uint32_t Pixel(int x, int y)
-    {
-        auto p = gl->ReadPixels(x, y, 1, 1);
-        return 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-    }
+    uint32_t Pixel(int x, int y) const { return 0xFF000000u | gl.Rgb(x, y); }
 
-    SDL_Window* window = nullptr;
-    std::unique_ptr<render::RenderGL> gl;
+    test::HeadlessGL gl;
     std::unique_ptr<TDSpritePictures> pictures;
     std::unique_ptr<TDFieldEffects> effects;
 };

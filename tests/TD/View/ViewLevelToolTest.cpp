@@ -1,5 +1,7 @@
 // The tool's level view on the demo data root (build/<preset>/data_root):
 // level 1-1 with its reference play, drawn at the start and after 20 seconds.
+#include "../../Support/RunTool.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,31 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kTool = fs::path(KV_BINARY_DIR) / "tools/fennimar-tool";
+const fs::path kTool = test::ToolPath();
 const fs::path kRoot = fs::path(KV_BINARY_DIR) / "data_root";
 const fs::path kPlay = fs::path(KV_SOURCE_DIR) / "data/sim/level_01_01.txt";
-
-int RunTool(const std::string& arguments, std::string& output)
-{
-    // Mesa's driver unload at exit hides its memory from LeakSanitizer; the
-    // drawing code's own leaks are checked in-process by the field tests.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + kTool.string() + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    const int raw = ::pclose(pipe);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 SDL_Surface* Shot(float seconds, const fs::path& file, std::string& output)
 {
     char time[32];
     std::snprintf(time, sizeof time, "%g", double(seconds));
-    const int status = RunTool("view '" + kRoot.string() + "' level --episode 0 --level 0 --commands '" +
-                                   kPlay.string() + "' --time " + time + " --screenshot '" + file.string() + "'",
-                               output);
+    const int status = test::RunTool("view '" + kRoot.string() + "' level --episode 0 --level 0 --commands '" +
+                                         kPlay.string() + "' --time " + time + " --screenshot '" + file.string() + "'",
+                                     output, true);
     if (status != 0) return nullptr;
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) return nullptr;

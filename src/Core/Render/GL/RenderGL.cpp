@@ -68,7 +68,8 @@ GLuint Compile(GLenum kind, const std::string& text, std::string& messages)
 // the target it is drawn into, and sent again when that target changes.
 class ShaderMatrixImplGL : public ShaderScalarVariableImpl {
 public:
-    ShaderMatrixImplGL(ShaderImplGL* owner, GLint location) : mOwner(owner), mLocation(location)
+    ShaderMatrixImplGL(ShaderImplGL* owner, GLint location, bool projection)
+        : mOwner(owner), mLocation(location), mProjection(projection)
     {
         mOwner->mMatrices.push_back(this);
     }
@@ -105,6 +106,11 @@ private:
         // their first row is the top one, as in images.
         const float w = static_cast<float>(std::max(r->TargetWidth(), 1u));
         const float h = static_cast<float>(std::max(r->TargetHeight(), 1u));
+        if (mProjection) {
+            math::Matrix4 pixels;
+            r->MakeProjection(w, h, pixels);
+            mOwner->mPixelProjection = std::memcmp(&pixels.m, &mValue.m, sizeof(pixels.m)) == 0;
+        }
         math::Matrix4 m = mValue * math::Matrix4::Translation(1.0f / w, -1.0f / h, 0.0f);
         if (r->TargetFlipped())
             for (auto& row : m.m) row[1] = -row[1];
@@ -113,6 +119,7 @@ private:
 
     ShaderImplGL* mOwner;
     GLint mLocation;
+    bool mProjection;
     math::Matrix4 mValue;
     bool mHasValue = false;
     uint32_t mGeneration = 0;
@@ -136,14 +143,16 @@ private:
 
 class ShaderTextureImplGL : public ShaderTextureVariableImpl {
 public:
-    explicit ShaderTextureImplGL(GLint unit) : mUnit(unit) {}
+    ShaderTextureImplGL(RenderGL* render, GLint unit) : mRender(render), mUnit(unit) {}
     void SetTexture(Texture* texture) override
     {
         glActiveTexture(GL_TEXTURE0 + mUnit);
         glBindTexture(GL_TEXTURE_2D, texture ? static_cast<TextureGL*>(texture)->Id() : 0);
     }
+    void SetPixelExact(bool exact) override { mRender->SetTexturePixelExact(exact); }
 
 private:
+    RenderGL* mRender;
     GLint mUnit;
 };
 
@@ -332,7 +341,8 @@ std::unique_ptr<ShaderScalarVariableImpl> ShaderImplGL::CreateScalarVariableImpl
         GLint size = 0;
         GLenum type = 0;
         glGetActiveUniform(mProgram, static_cast<GLuint>(i), sizeof(uniformName), nullptr, &size, &type, uniformName);
-        if (name == uniformName && type == GL_FLOAT_MAT4) return std::make_unique<ShaderMatrixImplGL>(this, location);
+        if (name == uniformName && type == GL_FLOAT_MAT4)
+            return std::make_unique<ShaderMatrixImplGL>(this, location, name == "Proj");
     }
     // A name the program does not use still makes a variable; it just reaches nothing.
     return std::make_unique<ShaderVectorImplGL>(location);
@@ -347,7 +357,7 @@ std::unique_ptr<ShaderTextureVariableImpl> ShaderImplGL::CreateTextureVariableIm
     glUseProgram(mProgram);
     glUniform1i(location, 0);
     glUseProgram(static_cast<GLuint>(previous));
-    return std::make_unique<ShaderTextureImplGL>(0);
+    return std::make_unique<ShaderTextureImplGL>(mRenderGL, 0);
 }
 
 // ---- renderer
@@ -369,6 +379,7 @@ RenderGL::~RenderGL()
     ReleaseCommon();
     DetachAll();
     if (mVertexArray) glDeleteVertexArrays(1, &mVertexArray);
+    if (mNearestSampler) glDeleteSamplers(1, &mNearestSampler);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
 }
 
@@ -397,6 +408,11 @@ KVResultEnum RenderGL::InitRender(SDL_Window* window, const RenderInitParams& pa
     KV_LOG(u"Max texture Height: %d\n") << mMaxTextureSize;
     glGenVertexArrays(1, &mVertexArray);
     glBindVertexArray(mVertexArray);
+    glGenSamplers(1, &mNearestSampler);
+    glSamplerParameteri(mNearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(mNearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(mNearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(mNearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     ApplyParams(params);
     InitDeviceState();
     return InitCommon(params);
@@ -411,6 +427,9 @@ void RenderGL::SetDefaultStates()
     glDepthMask(GL_TRUE);
     // Inputs a format does not carry read as white.
     for (GLuint i = 1; i < 4; ++i) glVertexAttrib4f(i, 1, 1, 1, 1);
+    glBindSampler(0, 0);
+    mNearestBound = false;
+    mTexturePixelExact = false;
     mScissorEnabled = false;
 }
 
@@ -685,10 +704,22 @@ KVResultEnum RenderGL::SetDepthState(bool enable, bool write)
     return KV_OK;
 }
 
+void RenderGL::ApplySampling()
+{
+    // A pixel-exact draw puts every pixel centre on a texel centre, where
+    // bilinear filtering returns that one texel: the nearest texel is the same
+    // colour for much less work in a software rasteriser.
+    const bool nearest = mTexturePixelExact && mCurrentProgram->HasPixelProjection();
+    if (nearest == mNearestBound) return;
+    glBindSampler(0, nearest ? mNearestSampler : 0);
+    mNearestBound = nearest;
+}
+
 KVResultEnum RenderGL::DrawPrimitive(uint32_t type, uint32_t firstVertex, uint32_t primitiveCount)
 {
     if (!mCurrentProgram || !mVertexBuffer || !mVertexBuffer->Id()) return KV_FAIL;
     mCurrentProgram->SyncView();
+    ApplySampling();
     glDrawArrays(PrimitiveMode(type), static_cast<GLint>(firstVertex),
                  static_cast<GLsizei>(ElementCount(type, primitiveCount)));
     return KV_OK;
@@ -700,6 +731,7 @@ KVResultEnum RenderGL::DrawIndexedPrimitive(uint32_t type, uint32_t, uint32_t fi
     if (!mCurrentProgram || !mVertexBuffer || !mIndexBuffer || !mIndexBuffer->Id() || !mVertexBuffer->Id())
         return KV_FAIL;
     mCurrentProgram->SyncView();
+    ApplySampling();
     const uint32_t size = mIndexBuffer->Stride();
     glDrawRangeElements(PrimitiveMode(type), minVertex, minVertex + (vertexCount ? vertexCount - 1 : 0),
                         static_cast<GLsizei>(ElementCount(type, primitiveCount)),

@@ -64,12 +64,15 @@ public:
     // Re-sends matrices whose device adjustment (target size, y-flip) changed.
     void SyncView();
     void Forget(ShaderMatrixImplGL* matrix);
+    // "Proj" as last sent maps one logical pixel onto one pixel of the target.
+    bool HasPixelProjection() const { return mPixelProjection; }
 
 private:
     friend class ShaderMatrixImplGL;
     RenderGL* mRenderGL;
     GLuint mProgram = 0;
     std::vector<ShaderMatrixImplGL*> mMatrices;
+    bool mPixelProjection = false;
 };
 
 // OpenGL 3.3 core back end. Replays the command buffer with the results of
@@ -126,8 +129,13 @@ public:
     bool TargetFlipped() const { return mCurrentTarget != nullptr; }
     uint32_t ViewGeneration() const { return mViewGeneration; }
     bool IsDeviceLost() const { return mDeviceLost; }
+    // Whether the texture bound for the next draws is drawn pixel-exact.
+    void SetTexturePixelExact(bool exact) { mTexturePixelExact = exact; }
 
 private:
+    // Nearest-texel sampling for pixel-exact draws through a pixel projection,
+    // the texture's own filtering otherwise.
+    void ApplySampling();
     void SetDefaultStates();
     void InitDeviceState();
     void ApplyVertexLayout();
@@ -136,6 +144,9 @@ private:
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;
     GLuint mVertexArray = 0;
+    GLuint mNearestSampler = 0;
+    bool mNearestBound = false;
+    bool mTexturePixelExact = false;
     GLint mMaxTextureSize = 0;
     bool mDeviceLost = false;
     Texture* mCurrentTarget = nullptr;
