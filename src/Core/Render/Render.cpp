@@ -1,5 +1,6 @@
 #include "Core/Render/Render.h"
 
+#include "Core/Render/AtlasPages.h"
 #include "Core/Render/Buffer.h"
 #include "Core/Render/BufferDoubleCache.h"
 #include "Core/Render/Image.h"
@@ -74,6 +75,7 @@ void Render::DetachAll()
 
 void Render::ReleaseCommon()
 {
+    if (mAtlasPages) mAtlasPages->Release();
     mVertexCaches.clear();
     mIndexCache16.reset();
     mIndexCache32.reset();
@@ -91,6 +93,12 @@ void Render::ReleaseCommon()
 
 void Render::UnregisterBuffer(Buffer* b) { Erase(mBuffers, b); }
 void Render::UnregisterTexture(Texture* t) { Erase(mTextures, t); }
+
+AtlasPages& Render::GetAtlasPages()
+{
+    if (!mAtlasPages) mAtlasPages = std::make_unique<AtlasPages>(this);
+    return *mAtlasPages;
+}
 void Render::UnregisterShaderImpl(ShaderImpl* s) { Erase(mShaderImpls, s); }
 
 KVResultEnum Render::MakeProjection(float width, float height, math::Matrix4& out) const
