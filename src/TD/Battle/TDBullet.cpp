@@ -24,7 +24,7 @@ void MuzzleOffset(const TDTower& tower, const TDProto& row, float& x, float& y)
 {
     if (!row.rotating || !row.sprite) return;
     const TDSpriteSet& set = *row.sprite;
-    int direction = tower.dirIndex;
+    int direction = tower.DirectionIndex();
     if (direction < 0 || direction > 31) direction = 0;
     const TDSpriteFrame* s = set.Frame("s_point", static_cast<size_t>((32 - direction) % 32));
     const TDSpriteFrame* b = set.Frame("base_point", 0);

@@ -42,6 +42,14 @@ void TDTower::SetType(const TDProto& baseRow)
     SetupModifiers();
 }
 
+int TDTower::DirectionIndex() const
+{
+    int d = 31 - static_cast<int>(std::floor(angle / 11.25f));
+    if (d > 31) d -= 32;
+    if (d < 0) d = 31;
+    return d;
+}
+
 const TDProto& TDTower::TierRow() const
 {
     if (tier == 0 || base->children.empty()) return *base;

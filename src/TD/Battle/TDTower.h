@@ -37,6 +37,10 @@ public:
     // The row of the current tier: the base row for tier 0, else the child
     // with that "levelid", else the last child.
     const TDProto& TierRow() const;
+    // Facing as one of 32 directions of a rotating tower's frames, from its
+    // current angle. The muzzle and the drawing both use it, so a shot leaves
+    // from where the tower is seen to point.
+    int DirectionIndex() const;
     // The child for an explicit tier, or null.
     const TDProto* TierRow(int tier) const;
     float Range() const;        // range radius
@@ -56,7 +60,6 @@ public:
     float x = 0.0f, y = 0.0f;
     int state = Waiting;
     float angle = 0.0f, targetAngle = 0.0f;
-    int dirIndex = 0;
     float animTime = 0.0f;
     float waitTimer = 0.0f;
     float reloadTimer = 0.0f;

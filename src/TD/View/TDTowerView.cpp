@@ -11,14 +11,6 @@
 
 #include <cmath>
 
-int TDTowerView::Direction(float angle)
-{
-    int d = 31 - static_cast<int>(std::floor(angle / 11.25f));
-    if (d > 31) d -= 32;
-    if (d < 0) d = 31;
-    return d;
-}
-
 const TDSpriteFrame* TDTowerView::CurrentFrame(const TDTower& tower, const TDSpriteSet& set)
 {
     const TDProto& row = tower.TierRow();
@@ -30,7 +22,7 @@ const TDSpriteFrame* TDTowerView::CurrentFrame(const TDTower& tower, const TDSpr
         return set.Frame(animation, static_cast<size_t>(index < 0 ? 0 : index));
     };
     if (row.rotating) {
-        const int d = Direction(tower.angle);
+        const int d = tower.DirectionIndex();
         return pick("", d * 4 + (tower.state == TDTower::Firing ? step : 0), -1);
     }
     if (tower.state == TDTower::Firing) return pick("blast", step, -1);

@@ -21,8 +21,6 @@ public:
     // Debug display: a line to the tower's target.
     static void DrawTargetLine(render::Graphics& graphics, const TDTower& tower);
 
-    // The direction (0..31) a rotating tower shows for its angle.
-    static int Direction(float angle);
     // The frame the tower shows now, or null.
     static const TDSpriteFrame* CurrentFrame(const TDTower& tower, const TDSpriteSet& set);
 

@@ -1,6 +1,7 @@
 #include "BattleFixture.h"
 
 #include "TD/Battle/TDModifiers.h"
+#include "TD/Battle/TDSpriteSet.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,33 @@ TEST(ProjectileTest, HomingShotWithoutTargetBlasts)
     EXPECT_FALSE(homing.alive);
     EXPECT_FLOAT_EQ(near.health, 80.0f);
     EXPECT_FLOAT_EQ(target.health, 100.0f);
+}
+
+TEST(ProjectileTest, RotatingTowerShootsFromTheMuzzleItFaces)
+{
+    // A 100 x 100 set with its foot at the centre and a distinct muzzle point
+    // for each of the 32 directions (direction d stored at (32 - d) mod 32).
+    TDSpriteSet set;
+    set.animations[""].push_back({"f", 0, 0, 100, 100});
+    set.animations["base_point"].push_back({"b", 50, 50, 0, 0});
+    for (int i = 0; i < 32; ++i)
+        set.animations["s_point"].push_back({"p", 10.0f + i, 20.0f + 2.0f * i, 0, 0});
+
+    Battle battle;
+    for (const auto& record : battle.protos.Records())
+        if (record->id == 200) {
+            record->rotating = true;
+            record->sprite = &set;
+        }
+    ASSERT_TRUE(battle.Start(Quiet()));
+    TDTower& tower = *battle.map->BuildTower(200, 0);   // at (400, 250), range 200
+    battle.Spawn(1, 500, 350);   // 45 degrees down-right: direction 27, muzzle index 5
+    for (int i = 0; i < 100 && battle.map->bullets.empty(); ++i) tower.Update(0.01f);
+    ASSERT_EQ(battle.map->bullets.size(), 1u);
+    EXPECT_EQ(tower.DirectionIndex(), 27);
+    const TDBullet& shot = *battle.map->bullets.front();
+    EXPECT_FLOAT_EQ(shot.x, 400.0f + (50.0f - 15.0f));
+    EXPECT_FLOAT_EQ(shot.y, 250.0f - (50.0f - 30.0f));
 }
 
 TEST(ModifierTest, TimingAcceptanceAndSlows)
