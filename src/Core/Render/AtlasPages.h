@@ -49,7 +49,6 @@ public:
     std::unique_ptr<AtlasPlacement> Place(ImageData& image);
     // The renderer is going: pages no image holds are freed now.
     void Release();
-    size_t PageCount() const { return mPages.size(); }
 
 private:
     Render* mRender;

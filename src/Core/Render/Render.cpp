@@ -93,13 +93,13 @@ void Render::ReleaseCommon()
 
 void Render::UnregisterBuffer(Buffer* b) { Erase(mBuffers, b); }
 void Render::UnregisterTexture(Texture* t) { Erase(mTextures, t); }
+void Render::UnregisterShaderImpl(ShaderImpl* s) { Erase(mShaderImpls, s); }
 
 AtlasPages& Render::GetAtlasPages()
 {
     if (!mAtlasPages) mAtlasPages = std::make_unique<AtlasPages>(this);
     return *mAtlasPages;
 }
-void Render::UnregisterShaderImpl(ShaderImpl* s) { Erase(mShaderImpls, s); }
 
 KVResultEnum Render::MakeProjection(float width, float height, math::Matrix4& out) const
 {
