@@ -6,8 +6,6 @@
 #include "Core/Render/BMFont.h"
 #include "Core/Render/GL/RenderGL.h"
 #include "Core/Render/Graphics.h"
-#include "Core/Render/ImageData.h"
-#include "Core/Render/Texture.h"
 #include "Core/Resource/ResourceManager.h"
 
 #include <SDL.h>
@@ -42,27 +40,6 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kRounds = 6;
 constexpr double kSecondsPerSlice = 0.5;
-
-// Pixels handed straight to a texture.
-class PixelImage : public render::ImageData {
-public:
-    PixelImage(uint32_t w, uint32_t h, std::vector<uint32_t> argb) : mPixels(std::move(argb))
-    {
-        mWidth = w;
-        mHeight = h;
-        mValid = true;
-    }
-    KVResultEnum Load(base::Stream&, const std::u16string&) override { return KV_OK; }
-    KVResultEnum CopyTo(uint32_t* pixels, uint32_t pitch, render::HitMask&) override
-    {
-        for (uint32_t y = 0; y < mHeight; ++y)
-            std::memcpy(reinterpret_cast<uint8_t*>(pixels) + y * pitch, &mPixels[y * mWidth], mWidth * 4);
-        return KV_OK;
-    }
-
-private:
-    std::vector<uint32_t> mPixels;
-};
 
 struct Picture {
     int w, h;
@@ -246,13 +223,18 @@ public:
 
 // ---- the engine
 
+bool WritePng(const Picture& p, const std::string& path)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(p.argb.data()), p.w, p.h, 32, p.w * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
 std::string WriteFontFiles(const std::string& dir)
 {
-    const Picture page = MakeFontPage();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(page.argb.data()), page.w, page.h, 32,
-                                                        page.w * 4, SDL_PIXELFORMAT_ARGB8888);
-    IMG_SavePNG(s, (dir + "/bench_font_page.png").c_str());
-    SDL_FreeSurface(s);
+    WritePng(MakeFontPage(), dir + "/bench_font_page.png");
     std::string xml = R"(<font><info face="Bench" size="12" bold="0" italic="0" charset="" unicode="1" stretchH="100" smooth="0" aa="1" padding="0,0,0,0" spacing="0,0" outline="0"/>
 <common lineHeight="12" base="10" scaleW="128" scaleH="96" pages="1" packed="0" alphaChnl="0" redChnl="4" greenChnl="4" blueChnl="4"/>
 <pages><page id="0" file="bench_font_page.png"/></pages><chars>)";
@@ -267,9 +249,11 @@ std::string WriteFontFiles(const std::string& dir)
     return dir + "/bench_font";
 }
 
+// The engine loads its pictures as the game does: files read by name, small
+// ones placed on shared pages.
 class EngineContender : public Contender {
 public:
-    EngineContender(SDL_Window* window, const Scene& scene, const std::string& fontPath)
+    EngineContender(SDL_Window* window, const Scene& scene, const std::string& fontPath, const std::string& dir)
         : mWindow(window), mScene(scene), mText(scene.text.begin(), scene.text.end())
     {
         render::RenderGL::SetWindowAttributes();
@@ -278,13 +262,14 @@ public:
         params.height = kHeight;
         if (mGl.InitRender(window, params) != KV_OK) return;
         mContext = SDL_GL_GetCurrentContext();
-        for (const Picture& p : scene.pictures) {
-            std::unique_ptr<render::Texture> t;
-            mGl.CreateTexture(t);
-            PixelImage data(p.w, p.h, p.argb);
-            t->CreateFromImage(data);
-            mImages.push_back(render::Image::FromTexture(t.get()));
-            mTextures.push_back(std::move(t));
+        for (size_t i = 0; i < scene.pictures.size(); ++i) {
+            const std::string tag = "picture" + std::to_string(i);
+            const std::string path = dir + "/" + FileName(tag.c_str(), scene.name);
+            render::Image image;
+            if (!WritePng(scene.pictures[i], path) ||
+                mGl.LoadImage(std::u16string(path.begin(), path.end()), nullptr, image) != KV_OK)
+                return;
+            mImages.push_back(image);
         }
         if (!scene.text.empty()) {
             mFontHandle =
@@ -344,7 +329,6 @@ private:
     std::u16string mText;
     render::RenderGL mGl;
     SDL_GLContext mContext = nullptr;
-    std::vector<std::unique_ptr<render::Texture>> mTextures;
     std::vector<render::Image> mImages;
     resource::ResourceHandle<render::BMFont> mFontHandle;
     render::BMFont* mFont = nullptr;
@@ -547,7 +531,7 @@ int main(int argc, char** argv)
                 "SDL cpu", "cpu x", "eng dr", "SDL dr*", "differ**");
     for (const Scene& scene : MakeScenes()) {
         if (!only.empty() && std::string(scene.name).find(only) == std::string::npos) continue;
-        EngineContender engine(window, scene, fontPath);
+        EngineContender engine(window, scene, fontPath, outDir);
         SdlContender sdl(window, scene);
         if (!engine.Ready() || !sdl.Ready()) {
             std::printf("%-34s could not be set up\n", scene.name);

@@ -397,6 +397,8 @@ KVResultEnum BMFont::RenderText(Graphics* context, const DrawTextParam& param, c
         if (used == 0) return KV_OK;
         batch.count = used;
         used = 0;
+        // A small page may sit on a shared texture: glyph coordinates go into its region.
+        KV_RETURN_IF_FAILED(mPages[batchPage].AdjustTexCoords(batch.vertices, batch.count * 4, format));
         KV_RETURN_IF_FAILED(placed.TransformVertices(batch.vertices, format, batch.count * 4));
         return context->SubmitQuads(batch, mPages[batchPage].GetTexture());
     };

@@ -18,10 +18,11 @@ Image::Image(const resource::ResourceHandle<resource::ResourceTexture>& resource
     mHeight = static_cast<int32_t>(r->rect[3]);
     const float tw = static_cast<float>(mTexture->Width());
     const float th = static_cast<float>(mTexture->Height());
-    mAtlasX = static_cast<int32_t>(std::lround(r->atlasU * tw));
-    mAtlasY = static_cast<int32_t>(std::lround(r->atlasV * th));
-    mTexelScaleX = r->atlasWidth * tw > 0 ? mWidth / (r->atlasWidth * tw) : 1.0f;
-    mTexelScaleY = r->atlasHeight * th > 0 ? mHeight / (r->atlasHeight * th) : 1.0f;
+    mInRegion = r->GetDeviceRegion(mRegion);
+    mAtlasX = static_cast<int32_t>(std::lround(mRegion[0] * tw));
+    mAtlasY = static_cast<int32_t>(std::lround(mRegion[1] * th));
+    mTexelScaleX = mRegion[2] * tw > 0 ? mWidth / (mRegion[2] * tw) : 1.0f;
+    mTexelScaleY = mRegion[3] * th > 0 ? mHeight / (mRegion[3] * th) : 1.0f;
 }
 
 Image Image::FromTexture(Texture* texture)
@@ -46,14 +47,13 @@ bool Image::HitTestPixel(float x, float y) const
 
 KVResultEnum Image::AdjustTexCoords(void* vertices, uint32_t count, const VertexFormatRecord& format) const
 {
-    const resource::ResourceTexture* r = mResource.Get();
-    if (!r || !r->isAtlased) return KV_OK;
+    if (!mInRegion) return KV_OK;
     if (!format.texCoord) return KV_FAIL;
     uint8_t* p = static_cast<uint8_t*>(vertices) + format.texCoord->offset;
     for (uint32_t i = 0; i < count; ++i, p += format.stride) {
         float* uv = reinterpret_cast<float*>(p);
-        uv[0] = uv[0] * r->atlasWidth + r->atlasU;
-        uv[1] = uv[1] * r->atlasHeight + r->atlasV;
+        uv[0] = uv[0] * mRegion[2] + mRegion[0];
+        uv[1] = uv[1] * mRegion[3] + mRegion[1];
     }
     return KV_OK;
 }

@@ -14,7 +14,8 @@ class Texture;
 struct VertexFormatRecord;
 
 // The drawable handle of a texture: its size in layout pixels and, for an
-// atlased entry, its region of the atlas page. Keeps the resource alive.
+// atlased entry or a small image on a shared page, its region of that
+// texture. Keeps the resource alive.
 class Image {
 public:
     Image() = default;
@@ -45,6 +46,8 @@ private:
     int32_t mAtlasY = 0;
     float mTexelScaleX = 1.0f;
     float mTexelScaleY = 1.0f;
+    bool mInRegion = false;
+    float mRegion[4] = {0.0f, 0.0f, 1.0f, 1.0f}; // u, v, width, height in texture units
 };
 
 } // namespace render

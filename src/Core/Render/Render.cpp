@@ -1,5 +1,6 @@
 #include "Core/Render/Render.h"
 
+#include "Core/Render/AtlasPages.h"
 #include "Core/Render/Buffer.h"
 #include "Core/Render/BufferDoubleCache.h"
 #include "Core/Render/Image.h"
@@ -74,6 +75,7 @@ void Render::DetachAll()
 
 void Render::ReleaseCommon()
 {
+    if (mAtlasPages) mAtlasPages->Release();
     mVertexCaches.clear();
     mIndexCache16.reset();
     mIndexCache32.reset();
@@ -92,6 +94,12 @@ void Render::ReleaseCommon()
 void Render::UnregisterBuffer(Buffer* b) { Erase(mBuffers, b); }
 void Render::UnregisterTexture(Texture* t) { Erase(mTextures, t); }
 void Render::UnregisterShaderImpl(ShaderImpl* s) { Erase(mShaderImpls, s); }
+
+AtlasPages& Render::GetAtlasPages()
+{
+    if (!mAtlasPages) mAtlasPages = std::make_unique<AtlasPages>(this);
+    return *mAtlasPages;
+}
 
 KVResultEnum Render::MakeProjection(float width, float height, math::Matrix4& out) const
 {

@@ -20,6 +20,7 @@ class ImageContainer;
 
 namespace render {
 
+class AtlasPages;
 class Buffer;
 class BufferDoubleCache;
 class Image;
@@ -165,6 +166,8 @@ public:
     // Device-dependent objects register so that a device reset can reach them.
     void RegisterBuffer(Buffer* b) { mBuffers.push_back(b); }
     void UnregisterBuffer(Buffer* b);
+    // Shared pages for small loaded images.
+    AtlasPages& GetAtlasPages();
     void RegisterTexture(Texture* t) { mTextures.push_back(t); }
     void UnregisterTexture(Texture* t);
     void RegisterShaderImpl(ShaderImpl* s) { mShaderImpls.push_back(s); }
@@ -225,6 +228,7 @@ private:
 
     std::vector<Buffer*> mBuffers;
     std::vector<Texture*> mTextures;
+    std::unique_ptr<AtlasPages> mAtlasPages;
     std::vector<ShaderImpl*> mShaderImpls;
 };
 

@@ -3,6 +3,8 @@
 #include "Core/Render/ImageData.h"
 #include "Core/Render/Render.h"
 
+#include <algorithm>
+
 namespace render {
 
 void HitMask::Resize(uint32_t width, uint32_t height)
@@ -17,6 +19,13 @@ void HitMask::Set(uint32_t x, uint32_t y)
     if (x >= mWidth || y >= mHeight) return;
     const size_t bit = static_cast<size_t>(y) * mWidth + x;
     mBits[bit >> 3] |= static_cast<uint8_t>(1u << (bit & 7));
+}
+
+void HitMask::Clear(uint32_t x, uint32_t y)
+{
+    if (x >= mWidth || y >= mHeight) return;
+    const size_t bit = static_cast<size_t>(y) * mWidth + x;
+    mBits[bit >> 3] &= static_cast<uint8_t>(~(1u << (bit & 7)));
 }
 
 bool HitMask::Test(uint32_t x, uint32_t y) const
@@ -67,6 +76,47 @@ KVResultEnum Texture::CreateDynamic(uint32_t width, uint32_t height)
     mIsDynamic = 1;
     return CreateDynamicStorage();
 }
+
+KVResultEnum Texture::CreateBlank(uint32_t width, uint32_t height)
+{
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return KV_FAIL;
+    mWidth = width;
+    mHeight = height;
+    mHitMask.Resize(width, height);
+    const std::vector<uint32_t> clear(static_cast<size_t>(width) * height, 0);
+    return Upload(clear.data());
+}
+
+KVResultEnum Texture::PlaceImage(ImageData& image, uint32_t x, uint32_t y)
+{
+    const uint32_t w = image.Width(), h = image.Height();
+    if (!image.IsValid() || w == 0 || h == 0 || x < 1 || y < 1 || x + w + 1 > mWidth || y + h + 1 > mHeight ||
+        mIsRenderTarget || mIsDynamic)
+        return KV_FAIL;
+    const uint32_t fw = w + 2, fh = h + 2; // with the frame
+    std::vector<uint32_t> pixels(static_cast<size_t>(fw) * fh);
+    HitMask mask;
+    mask.Resize(w, h);
+    KV_RETURN_IF_FAILED(image.CopyTo(&pixels[fw + 1], fw * 4, mask));
+    for (uint32_t row = 1; row <= h; ++row) {
+        pixels[row * fw] = pixels[row * fw + 1];
+        pixels[row * fw + w + 1] = pixels[row * fw + w];
+    }
+    std::copy_n(&pixels[fw], fw, &pixels[0]);
+    std::copy_n(&pixels[static_cast<size_t>(h) * fw], fw, &pixels[static_cast<size_t>(h + 1) * fw]);
+    // A page hands out space again once its images are gone: every bit of the
+    // rectangle is written, not only the solid ones.
+    for (uint32_t row = 0; row < h; ++row)
+        for (uint32_t col = 0; col < w; ++col) {
+            if (mask.Test(col, row))
+                mHitMask.Set(x + col, y + row);
+            else
+                mHitMask.Clear(x + col, y + row);
+        }
+    return UploadRegion(x - 1, y - 1, fw, fh, pixels.data());
+}
+
+KVResultEnum Texture::UploadRegion(uint32_t, uint32_t, uint32_t, uint32_t, const uint32_t*) { return KV_FAIL; }
 
 bool Texture::HitTestPixel(int32_t x, int32_t y) const
 {

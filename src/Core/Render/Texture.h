@@ -16,6 +16,7 @@ class HitMask {
 public:
     void Resize(uint32_t width, uint32_t height);
     void Set(uint32_t x, uint32_t y);
+    void Clear(uint32_t x, uint32_t y);
     bool Test(uint32_t x, uint32_t y) const;
     bool Empty() const { return mBits.empty(); }
     uint32_t Width() const { return mWidth; }
@@ -42,6 +43,14 @@ public:
     KVResultEnum CreateFromImage(ImageData& image);
     KVResultEnum CreateRenderTarget(uint32_t width, uint32_t height);
     KVResultEnum CreateDynamic(uint32_t width, uint32_t height);
+    // An image texture shared by several small images: transparent, nothing
+    // solid, filled piece by piece with PlaceImage.
+    KVResultEnum CreateBlank(uint32_t width, uint32_t height);
+    // Decodes `image` into the rectangle at (x, y) with its hit mask, and
+    // repeats its edge texels in a one-texel frame around it, so that bilinear
+    // filtering at the image's border never reaches a neighbour. The frame
+    // must lie inside this texture.
+    KVResultEnum PlaceImage(ImageData& image, uint32_t x, uint32_t y);
     bool HitTestPixel(int32_t x, int32_t y) const;
     virtual void OnResetDevice() {}
     virtual void OnLostDevice() {}
@@ -71,6 +80,9 @@ protected:
     virtual KVResultEnum Upload(const uint32_t* pixels) = 0;
     virtual KVResultEnum CreateTargetStorage() = 0;
     virtual KVResultEnum CreateDynamicStorage() = 0;
+    // Replaces a rectangle of the uploaded pixels (`pixels`: width × height ARGB
+    // words); back ends that cannot answer KV_FAIL.
+    virtual KVResultEnum UploadRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, const uint32_t* pixels);
 
     Render* mRender;
     uint32_t mWidth = 0;

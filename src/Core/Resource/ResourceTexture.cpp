@@ -6,6 +6,7 @@
 #include "Core/File/FileManager.h"
 #include "Core/File/Layout/ImageContainer.h"
 #include "Core/File/Layout/PsdFile.h"
+#include "Core/Render/AtlasPages.h"
 #include "Core/Render/ImageData.h"
 #include "Core/Render/ImageLoader.h"
 #include "Core/Render/Render.h"
@@ -31,9 +32,42 @@ render::Texture* ResourceTexture::GetDeviceTexture() const
     // Atlas chains are short; the bound guards against a cycle in broken data.
     for (int depth = 0; depth < 16 && r; ++depth) {
         if (r->mTexture) return r->mTexture.get();
+        if (r->mPlacement) return r->mPlacement->GetTexture();
         r = r->mAtlas.Get();
     }
     return nullptr;
+}
+
+bool ResourceTexture::GetDeviceRegion(float region[4]) const
+{
+    // Each step up the chain maps the region found so far into its parent.
+    float u = 0, v = 0, w = 1, h = 1;
+    bool inRegion = false;
+    auto into = [&](const float parent[4]) {
+        u = parent[0] + u * parent[2];
+        v = parent[1] + v * parent[3];
+        w *= parent[2];
+        h *= parent[3];
+        inRegion = true;
+    };
+    const ResourceTexture* r = this;
+    for (int depth = 0; depth < 16 && r && !r->mTexture; ++depth) {
+        if (r->mPlacement) {
+            float page[4];
+            r->mPlacement->GetRegion(page);
+            into(page);
+            break;
+        }
+        if (!r->isAtlased) break;
+        const float entry[4] = {r->atlasU, r->atlasV, r->atlasWidth, r->atlasHeight};
+        into(entry);
+        r = r->mAtlas.Get();
+    }
+    region[0] = u;
+    region[1] = v;
+    region[2] = w;
+    region[3] = h;
+    return inRegion;
 }
 
 namespace {
@@ -64,6 +98,10 @@ KVResultEnum ResourceTexture::LoadPixels(base::Stream& stream, const std::u16str
 
 KVResultEnum ResourceTexture::CreateTexture(render::ImageData& data)
 {
+    if (mShareable && render::AtlasPages::Accepts(data.Width(), data.Height())) {
+        mPlacement = mRender->GetAtlasPages().Place(data);
+        if (mPlacement) return KV_OK;
+    }
     std::unique_ptr<render::Texture> texture;
     KV_RETURN_IF_FAILED(mRender->CreateTexture(texture));
     KV_RETURN_IF_FAILED(texture->CreateFromImage(data));
@@ -103,6 +141,7 @@ KVResultEnum ResourceTexture::LoadFromContainer()
         auto atlas = ResourceManager::Instance().Get<ResourceTexture>(atlasPath);
         if (!atlas || atlas.Get() == this) return KV_FAIL;
         atlas->SetRender(mRender);
+        atlas->KeepOwnTexture();
         if (!atlas->IsLoaded()) KV_RETURN_IF_FAILED(atlas->Load());
         mAtlas = atlas;
         return KV_OK;
@@ -130,6 +169,7 @@ KVResultEnum ResourceTexture::LoadFromContainer()
 KVResultEnum ResourceTexture::DoUnload()
 {
     mTexture.reset();
+    mPlacement.reset();
     mAtlas.Reset();
     return KV_OK;
 }

@@ -14,6 +14,7 @@ namespace file {
 class ImageContainer;
 }
 namespace render {
+class AtlasPlacement;
 class ImageData;
 class Render;
 class Texture;
@@ -23,7 +24,9 @@ namespace resource {
 
 // A named image as a device texture with its hit mask. A loose file is read
 // through the file manager; an entry of a layout comes through its container,
-// and an atlased entry shares the texture of its atlas.
+// and an atlased entry shares the texture of its atlas. A small image with
+// pixels of its own is copied onto a page shared with other small images
+// (render::AtlasPages) instead of getting a texture to itself.
 class ResourceTexture : public Resource, public base::ImageInfo {
 public:
     ResourceTexture();
@@ -32,9 +35,16 @@ public:
     void SetRender(render::Render* render) { mRender = render; }
     void BindContainer(file::ImageContainer* container, const std::u16string& entryName);
 
+    // The texture of this image alone; null when it shares a page or an atlas.
     render::Texture* GetTexture() const { return mTexture.get(); }
-    // The texture drawing uses: this one's own, or the root of its atlas chain.
+    // The texture drawing uses: this one's own, its shared page, or that of
+    // the root of its atlas chain.
     render::Texture* GetDeviceTexture() const;
+    // The image's region of the device texture in texture units (u, v,
+    // width, height); false, with the whole texture, when it has one of its own.
+    bool GetDeviceRegion(float region[4]) const;
+    // Keeps a texture of its own even when small (atlases built offline are pages already).
+    void KeepOwnTexture() { mShareable = false; }
     const ResourceHandle<ResourceTexture>& GetAtlas() const { return mAtlas; }
 
     // The root path of a layout container (the prefix of its resource names).
@@ -55,6 +65,8 @@ private:
     ResourceHandle<ResourceTexture> mAtlas;
     render::Render* mRender = nullptr;
     std::unique_ptr<render::Texture> mTexture;
+    std::unique_ptr<render::AtlasPlacement> mPlacement;
+    bool mShareable = true;
     file::ImageContainer* mContainer = nullptr;
     std::u16string mEntryName;
 };

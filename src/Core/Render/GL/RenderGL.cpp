@@ -247,6 +247,20 @@ KVResultEnum TextureGL::CreateStorage(const uint32_t* pixels)
 
 KVResultEnum TextureGL::Upload(const uint32_t* pixels) { return CreateStorage(pixels); }
 
+KVResultEnum TextureGL::UploadRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, const uint32_t* pixels)
+{
+    if (!mId || !mRender) return KV_FAIL;
+    glActiveTexture(GL_TEXTURE0);
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, mId);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(width),
+                    static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    return glGetError() == GL_NO_ERROR ? KV_OK : KV_FAIL;
+}
+
 KVResultEnum TextureGL::CreateDynamicStorage() { return CreateStorage(nullptr); }
 
 KVResultEnum TextureGL::CreateTargetStorage()

@@ -41,6 +41,7 @@ public:
 
 protected:
     KVResultEnum Upload(const uint32_t* pixels) override;
+    KVResultEnum UploadRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, const uint32_t* pixels) override;
     KVResultEnum CreateTargetStorage() override;
     KVResultEnum CreateDynamicStorage() override;
 

@@ -12,6 +12,7 @@ public:
 
 protected:
     KVResultEnum Upload(const uint32_t* pixels) override { return KV_OK; }
+    KVResultEnum UploadRegion(uint32_t, uint32_t, uint32_t, uint32_t, const uint32_t*) override { return KV_OK; }
     KVResultEnum CreateTargetStorage() override { return KV_OK; }
     KVResultEnum CreateDynamicStorage() override { return KV_OK; }
 };
