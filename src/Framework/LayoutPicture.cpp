@@ -23,7 +23,7 @@ KVResultEnum LayoutPicture::Load(render::Render& render, file::FileContainer& co
     for (int i = 0; i < mEntryCount; ++i) {
         const base::ImageInfo& info = *layout->GetImage(i);
         if (!info.hasImage) continue;
-        Shown shown;
+        Entry shown;
         shown.info = info;
         if (info.isAtlased) {
             if (render.LoadImage(info.atlasPath, nullptr, shown.image) == KV_OK) {
@@ -50,7 +50,7 @@ KVResultEnum LayoutPicture::Load(render::Render& render, file::FileContainer& co
 
 KVResultEnum LayoutPicture::Draw(render::Graphics& graphics, float x, float y) const
 {
-    for (const Shown& shown : mShown) {
+    for (const Entry& shown : mShown) {
         const float* rect = shown.info.rect;
         graphics.SetColour(1, 1, 1, float(shown.info.opacity) / 255.0f);
         if (shown.part) {

@@ -21,6 +21,14 @@ namespace framework {
 // entries cover earlier ones). Placement-only entries are skipped.
 class LayoutPicture {
 public:
+    // An entry whose picture loaded.
+    struct Entry {
+        base::ImageInfo info;
+        render::Image image;
+        bool part = false; // a region of an atlas page
+        float src[4] = {0, 0, 0, 0};
+    };
+
     // Opens the layout folder (or PSD document) in `container`. Entries whose
     // pixels cannot be loaded are logged and left out. KV_FAIL when there is
     // no layout at `path`.
@@ -30,15 +38,10 @@ public:
 
     int GetEntryCount() const { return mEntryCount; }
     int GetShownCount() const { return static_cast<int>(mShown.size()); }
+    const std::vector<Entry>& Entries() const { return mShown; }
 
 private:
-    struct Shown {
-        base::ImageInfo info;
-        render::Image image;
-        bool part = false; // a region of an atlas page
-        float src[4] = {0, 0, 0, 0};
-    };
-    std::vector<Shown> mShown;
+    std::vector<Entry> mShown;
     int mEntryCount = 0;
 };
 

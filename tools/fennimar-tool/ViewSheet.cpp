@@ -8,10 +8,10 @@
 
 #include "Core/Base/StringConvert.h"
 #include "Core/File/FileManager.h"
-#include "Core/File/Layout/ImageContainer.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
 #include "Core/Render/Render.h"
+#include "Framework/LayoutPicture.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,12 +23,7 @@ namespace {
 constexpr float kLeft = 512 - 683, kWidth = 1366, kHeight = 768;
 constexpr float kGap = 4; // between cells, in screen units
 
-struct Frame {
-    base::ImageInfo info;
-    render::Image image;
-    bool part = false; // a region of an atlas page
-    float src[4] = {0, 0, 0, 0};
-};
+using Frame = framework::LayoutPicture::Entry;
 
 class SheetScene : public ViewScene {
 public:
@@ -36,38 +31,14 @@ public:
 
     KVResultEnum Load(render::Render& render) override
     {
-        std::unique_ptr<file::ImageContainer> layout(file::OpenImageContainer(file::FileManager::Instance(), mPath));
-        if (!layout) {
+        framework::LayoutPicture layout;
+        if (layout.Load(render, file::FileManager::Instance(), mPath) != KV_OK) {
             std::fprintf(stderr, "view: no layout at %s\n", base::ConvertToNarrow(mPath).c_str());
             return KV_FAIL;
         }
-        for (int i = 0; i < layout->GetImageCount(); ++i) {
-            const base::ImageInfo& info = *layout->GetImage(i);
-            // Placement points (no pixels, or a one-unit marker such as a base point) would only add empty cells.
-            if (!info.hasImage || (info.rect[2] <= 1 && info.rect[3] <= 1)) continue;
-            Frame frame;
-            frame.info = info;
-            if (info.isAtlased) {
-                if (render.LoadImage(info.atlasPath, nullptr, frame.image) == KV_OK) {
-                    frame.part = true;
-                    const float w = float(frame.image.Width()), h = float(frame.image.Height());
-                    frame.src[0] = info.atlasU * w;
-                    frame.src[1] = info.atlasV * h;
-                    frame.src[2] = info.atlasWidth * w;
-                    frame.src[3] = info.atlasHeight * h;
-                }
-            } else {
-                std::unique_ptr<file::ImageFileInfo> file(
-                    layout->GetImageFileInfo(info.name, file::kImageExtensions, file::kImageExtensionCount, nullptr));
-                if (file) render.LoadImage(file->path, nullptr, frame.image);
-            }
-            if (!frame.image) {
-                std::fprintf(stderr, "view: the picture of '%s' cannot be loaded\n",
-                             base::ConvertToNarrow(info.name).c_str());
-                continue;
-            }
-            mFrames.push_back(std::move(frame));
-        }
+        // Placement points (a one-unit marker such as a base point) would only add empty cells.
+        for (const Frame& frame : layout.Entries())
+            if (frame.info.rect[2] > 1 || frame.info.rect[3] > 1) mFrames.push_back(frame);
         if (mFrames.empty()) {
             std::fprintf(stderr, "view: the layout has no pictures\n");
             return KV_FAIL;
