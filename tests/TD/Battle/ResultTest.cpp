@@ -19,15 +19,11 @@ std::string Quiet()
     return Battle::Track(Battle::Wave(1, 1, 10000));
 }
 
-class ResultTest : public ProfileFolderTest {
+class ResultTest : public ProfileStoreTest {
 protected:
     void SetUp() override
     {
-        ProfileFolderTest::SetUp();
-        mStore.SetFolder(Folder());
-        mStore.SetSaveAtExit(false);
-        mStore.Load();
-        mProfile = std::make_unique<TDProfile>(mStore, &mCatalogue);
+        ProfileStoreTest::SetUp();
         // Episode 0 has three normal levels; episode 5 is not in the table.
         mEpisodes.Parse("0;3;1;0;0\n");
     }
@@ -80,10 +76,6 @@ protected:
         std::vector<std::string> log;
     };
 
-    file::Profiles mStore;
-    TDUpgrades mCatalogue;
-    TDEpisodeTable mEpisodes;
-    std::unique_ptr<TDProfile> mProfile;
     Recorder mEvents;
 };
 

@@ -1,8 +1,14 @@
 #pragma once
+#include "TD/Data/TDEpisodeTable.h"
+#include "TD/Data/TDUpgrades.h"
+#include "TD/Progress/Profiles.h"
+#include "TD/Progress/TDProfile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -43,4 +49,23 @@ protected:
     }
 
     std::filesystem::path mFolder;
+};
+
+// A loaded profile store in that folder (never saved at exit) with its
+// current profile; the test fills the catalogue and episode table it needs.
+class ProfileStoreTest : public ProfileFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProfileFolderTest::SetUp();
+        mStore.SetFolder(Folder());
+        mStore.SetSaveAtExit(false);
+        mStore.Load();
+        mProfile = std::make_unique<TDProfile>(mStore, &mCatalogue);
+    }
+
+    file::Profiles mStore;
+    TDUpgrades mCatalogue;
+    TDEpisodeTable mEpisodes;
+    std::unique_ptr<TDProfile> mProfile;
 };

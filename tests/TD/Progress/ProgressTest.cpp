@@ -11,15 +11,11 @@ namespace {
 
 using namespace tdprogress;
 
-class ProgressTest : public ProfileFolderTest {
+class ProgressTest : public ProfileStoreTest {
 protected:
     void SetUp() override
     {
-        ProfileFolderTest::SetUp();
-        mStore.SetFolder(Folder());
-        mStore.SetSaveAtExit(false);
-        mStore.Load();
-        mProfile = std::make_unique<TDProfile>(mStore, &mCatalogue);
+        ProfileStoreTest::SetUp();
         // Episode 0: 10 levels, 2 hardcore, open from the start; episode 1: 3 levels, 20 stars;
         // episode 2: no hardcore set, open from the start.
         mEpisodes.Parse("0;10;2;0;0\n1;3;1;20;0\n2;2;0;0;0\n");
@@ -29,11 +25,6 @@ protected:
     {
         mProfile->StoreLevelResult(episode, level, mode, {10, 0, 0, stars, 0});
     }
-
-    file::Profiles mStore;
-    TDUpgrades mCatalogue;
-    TDEpisodeTable mEpisodes;
-    std::unique_ptr<TDProfile> mProfile;
 };
 
 TEST_F(ProgressTest, FreshProfile)
