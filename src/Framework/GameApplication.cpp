@@ -3,12 +3,15 @@
 #include "Core/App/AppFolders.h"
 #include "Core/App/CommandLine.h"
 #include "Core/Base/Log.h"
+#include "Core/Base/StringConvert.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/Path.h"
 #include "Core/File/UserDataFileContainer.h"
 #include "Framework/GameWindow.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace framework {
 
@@ -30,12 +33,46 @@ GameApplication::~GameApplication()
 
 KVResultEnum GameApplication::Init()
 {
+    const KVResultEnum result = InitSteps();
+    if (result != KV_OK && !mFailureReported)
+        FailStartup(u"The game could not start. The log in " + mUserDataFolder + u"log.html says why.");
+    return result;
+}
+
+KVResultEnum GameApplication::FailStartup(const std::u16string& text)
+{
+    mFailureReported = true;
+    KV_LOG(u"%s\n") << text;
+    std::fprintf(stderr, "%s\n", base::ConvertToNarrow(text).c_str());
+    // The renderer's own failure has its error box at exit.
+    if (!GetRenderInitFailed()) ShowErrorBox(text, u"Error");
+    SetExitCode(1);
+    Finish();
+    return KV_FAIL;
+}
+
+KVResultEnum GameApplication::InitSteps()
+{
+    // Relative script paths mean the caller's folder, before the data root
+    // becomes the current one.
+    LoadInputScript();
     app::CommandLine commandLine;
-    KV_RETURN_IF_FAILED(app::CommandLine::Parse(GetArguments(), GetExecutableFolder(), commandLine));
-    if (file::FileManager::Instance().SetCurrentDirectory(commandLine.dataRoot) != 0) {
-        KV_LOG(u"No data folder at %s\n") << commandLine.dataRoot;
+    if (app::CommandLine::Parse(GetArguments(), GetExecutableFolder(), commandLine) != KV_OK) {
+        // Nothing exists yet: no window, no user folder, no log file.
+        std::fputs(app::CommandLine::Usage(), stderr);
+        mFailureReported = true;
+        SetExitCode(2);
+        Finish();
         return KV_FAIL;
     }
+    if (commandLine.mode == app::CommandLine::Mode::Help) {
+        std::fputs(app::CommandLine::Usage(), stdout);
+        Finish();
+        return KV_OK;
+    }
+    mDataRoot = commandLine.dataRoot;
+    if (file::FileManager::Instance().SetCurrentDirectory(commandLine.dataRoot) != 0)
+        return FailStartup(u"No data folder at " + commandLine.dataRoot + u" (it does not exist or cannot be read).");
 
     mUserDataFolder = app::UserDataFolder(GetAppDataFolder(), mPublisherFolder, mTitleFolder);
     file::UserDataFileContainer::Instance().SetRoot(mUserDataFolder);
@@ -99,6 +136,41 @@ std::vector<app::MonitorInfo> GameApplication::GetMonitors() const
     return mWindow->EnumerateMonitors();
 }
 
+void GameApplication::LoadInputScript()
+{
+    const char* path = std::getenv("KORVANE_INPUT_SCRIPT");
+    if (!path || !*path) return;
+    auto script = std::make_unique<input::InputScript>();
+    std::string error;
+    if (!script->Load(path, error)) {
+        KV_LOG(u"Input script ignored: %s\n") << error;
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return;
+    }
+    KV_LOG(u"Input script %s drives this session\n") << path;
+    mScript = std::move(script);
+}
+
+std::string GameApplication::RunInputScript(float dt)
+{
+    if (!mScript || mScript->Finished()) return {};
+    const input::InputScript::Frame step = mScript->Step(dt, GetScreenState());
+    if (step.failed) {
+        KV_LOG(u"%s\n") << step.failure;
+        std::fprintf(stderr, "%s\n", step.failure.c_str());
+        SetExitCode(1);
+        Finish();
+        return {};
+    }
+    for (const input::InputScript::Event& event : step.events) {
+        // Design units back to client pixels: the inverse of the pointer conversion.
+        const float x = event.x / mFit.pointerScaleX - mFit.pointerOffsetX;
+        const float y = event.y / mFit.pointerScaleY - mFit.pointerOffsetY;
+        if (!mWindow->PushScriptEvent(event, x, y)) KV_LOG(u"Input script: an event was refused\n");
+    }
+    return step.screenshot;
+}
+
 void GameApplication::LoadStartupConfiguration()
 {
     // Only "Game"/"DialogEffects" is read from the file; everything in it is optional.
@@ -117,8 +189,13 @@ KVResultEnum GameApplication::Frame(float dt)
     OnFrameUpdate(dt);
     KV_RETURN_IF_FAILED(UpdateScreens(dt));
     DeleteQueued();
-    return mScreen->DrawFrame([this](render::Graphics& graphics) { return DrawScreens(graphics); },
-                              [this](render::Graphics& graphics) { return DrawBars(graphics); });
+    const std::string picture = RunInputScript(dt);
+    KV_RETURN_IF_FAILED(mScreen->DrawFrame([this](render::Graphics& graphics) { return DrawScreens(graphics); },
+                                           [this](render::Graphics& graphics) { return DrawBars(graphics); },
+                                           picture.empty()));
+    if (picture.empty()) return KV_OK;
+    if (mScreen->SaveFrame(picture) == KV_OK) KV_LOG(u"Input script: this frame saved to %s\n") << picture;
+    return mScreen->Present();
 }
 
 KVResultEnum GameApplication::SwitchScreenMode()

@@ -3,6 +3,7 @@
 #include "Core/App/SDL/InstanceLock.h"
 #include "Core/Base/DeferredDeleteManager.h"
 #include "Core/Input/CoordConverter.h"
+#include "Core/Input/InputScript.h"
 #include "Core/Input/InputListener.h"
 #include "Core/Input/SDL/InputSDL.h"
 #include "Core/Render/Render.h"
@@ -31,6 +32,9 @@ public:
 
     static GameApplication& Get() { return static_cast<GameApplication&>(app::Application::Instance()); }
 
+    // Start-up; a failure is reported to the player (the error box and one
+    // line on standard error) and ends the program with exit status 1, a
+    // usage error with 2.
     KVResultEnum Init() override;
 
     // One frame: input, update, deferred deletions, drawing, presentation.
@@ -53,6 +57,7 @@ public:
     input::InputSDL* GetInput() const { return mInput.get(); }
     GameWindow* GetWindow() const { return mWindow.get(); }
     const std::u16string& GetUserDataFolder() const { return mUserDataFolder; }
+    const std::u16string& GetDataRoot() const { return mDataRoot; }
     const tinyxml2::XMLDocument& GetStartupConfiguration() const { return mStartupConfiguration; }
 
 protected:
@@ -72,6 +77,10 @@ protected:
     virtual std::vector<app::MonitorInfo> GetMonitors() const;
     // Told when the windowed state really changed.
     virtual void OnScreenModeChanged(bool windowed) {}
+    // The game's current screen (for the input script's waits); -1 for none.
+    virtual int GetScreenState() const { return -1; }
+    // Reports a start-up failure as Init does and ends the program.
+    KVResultEnum FailStartup(const std::u16string& text);
     // The application's one extra event per frame, after the frame.
     void PumpOneMessage() override;
 
@@ -79,13 +88,19 @@ protected:
     void SetWindowed(bool windowed) { mWindowed = windowed; }
 
 private:
+    KVResultEnum InitSteps();
     KVResultEnum Fit(bool windowed, ScreenFit& out) const;
+    // The input script's part of a frame: its events, and the file this
+    // frame's picture goes to (empty for none).
+    std::string RunInputScript(float dt);
+    void LoadInputScript();
     void LoadStartupConfiguration();
 
     std::u16string mPublisherFolder;
     std::u16string mTitleFolder;
     std::u16string mCaption;
     std::u16string mUserDataFolder;
+    std::u16string mDataRoot;
     unsigned mMinDesignWidth = 1024;
     unsigned mDesignHeight = 768;
     unsigned mMaxDesignWidth = 1366;
@@ -95,6 +110,8 @@ private:
     RectF mDesignRect;
     tinyxml2::XMLDocument mStartupConfiguration;
     app::InstanceLock mInstanceLock;
+    bool mFailureReported = false;
+    std::unique_ptr<input::InputScript> mScript;
 
     std::unique_ptr<input::InputSDL> mInput;
     std::unique_ptr<GameWindow> mWindow;

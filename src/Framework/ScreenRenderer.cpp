@@ -123,4 +123,17 @@ KVResultEnum ScreenRenderer::DrawFrame(const DrawFunction& scene, const DrawFunc
     return mRender->Execute();
 }
 
+KVResultEnum ScreenRenderer::SaveFrame(const std::string& path)
+{
+    auto* gl = dynamic_cast<render::RenderGL*>(mRender.get());
+    if (!gl) return KV_FAIL;
+    return gl->SavePicture(path, mFit.clientWidth, mFit.clientHeight);
+}
+
+KVResultEnum ScreenRenderer::Present()
+{
+    KV_RETURN_IF_FAILED(mRender->RecordPresent());
+    return mRender->Execute();
+}
+
 } // namespace framework

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 struct SDL_Window;
 
@@ -46,6 +47,11 @@ public:
     // One whole frame: clear, scene, target, bars (when the fit has them) and,
     // when asked, present (a frame left unpresented can be read back).
     KVResultEnum DrawFrame(const DrawFunction& scene, const DrawFunction& bars, bool present = true);
+
+    // After a frame drawn without presenting: writes its picture as PNG, and
+    // presents it.
+    KVResultEnum SaveFrame(const std::string& path);
+    KVResultEnum Present();
 
     render::Render* GetRender() const { return mRender.get(); }
     render::Graphics* GetGraphics() const { return mGraphics.get(); }

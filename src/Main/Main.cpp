@@ -1,13 +1,13 @@
-// The game's process entry: builds the application singleton, runs the
-// platform start-up and then the application until its last task ends.
-#include "Core/Base/Singletone.h"
-#include "Framework/GameApplication.h"
+// The game's process entry: builds the game as the application singleton and
+// runs it until its last task ends.
+#include "Core/App/Application.h"
+#include "TD/Game/Game.h"
 
 namespace {
 
 app::Application* CreateApplication()
 {
-    return new framework::GameApplication(u"Tallmere", u"Fennimar");
+    return new Game();
 }
 
 } // namespace
@@ -15,12 +15,5 @@ app::Application* CreateApplication()
 int main(int argc, char** argv)
 {
     app::Application::SetFactory(&CreateApplication);
-    app::Application& application = app::Application::Instance();
-    application.SetArguments(app::Application::ArgumentsFromMain(argc, argv));
-    // Without its folders the program cannot run; it ends quietly.
-    if (application.PlatformInit() != KV_OK) return 0;
-    application.Execute();
-    const int exitCode = application.GetExitCode();
-    base::SingletoneBase::DestroyAll();
-    return exitCode;
+    return app::RunApplication(argc, argv);
 }

@@ -30,6 +30,11 @@ bool PaintLevels(const std::filesystem::path& sources, const std::filesystem::pa
 // Side images, loading picture, spell buttons, projectile images and small icons.
 bool PaintScreens(const std::filesystem::path& root);
 
+// The shared menu parts and the modal message layout td/data/mm.
+bool PaintMenus(const std::filesystem::path& root);
+// The two pictures of a menu button kind ("button/<kind>_normal", "button/<kind>_over").
+bool PaintMenuButtons(LayoutWriter& layout, const std::string& kind, int w, int h);
+
 // Documentation previews composed from a generated data root (gen-art --preview).
 bool PaintPreviews(const std::filesystem::path& root, const std::filesystem::path& out);
 

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     const std::filesystem::path sources = argv[1], root = argv[2];
     // Two workers: the level backgrounds are the largest pictures, the sprites the most numerous.
     bool levelsOk = false;
-    std::thread levels([&] { levelsOk = art::PaintLevels(sources, root) && art::PaintScreens(root); });
+    std::thread levels([&] { levelsOk = art::PaintLevels(sources, root) && art::PaintScreens(root) && art::PaintMenus(root); });
     bool ok = art::PaintUnits(root);
     ok = art::PaintTowers(root) && ok;
     ok = art::PaintUiParts(root) && ok;

@@ -35,6 +35,16 @@ public:
         return true;
     }
 
+    // A placement-only rectangle (a text area, a button's position or label): a transparent
+    // 1x1 picture recorded with the rectangle's size.
+    bool AddArea(const std::string& name, int x, int y, int w, int h)
+    {
+        if (!WritePng(folder_ / (name + ".png"), 1, 1, std::vector<uint8_t>(4, 0)))
+            return false;
+        Record(name, x, y, w, h);
+        return true;
+    }
+
     bool Finish() const { return WriteText(folder_ / "layers.xml", xml_ + "</Layers>\n"); }
 
 private:

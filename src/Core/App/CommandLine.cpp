@@ -5,11 +5,24 @@
 
 namespace app {
 
+const char* CommandLine::Usage()
+{
+    return "usage: fennimar [--data_path <data root> | --pack <data root> | --help]\n"
+           "  --data_path <data root>  play with the data below that folder (default: the program's folder)\n"
+           "  --pack <data root>       rebuild that folder's data.dat from its loose files\n"
+           "  --help                   print this text\n";
+}
+
 KVResultEnum CommandLine::Parse(const std::vector<std::u16string>& arguments, std::u16string_view executableFolder,
                                 CommandLine& result)
 {
     CommandLine parsed;
     parsed.dataRoot = NormaliseFolder(executableFolder);
+    if (!arguments.empty() && (arguments[0] == u"--help" || arguments[0] == u"-h")) {
+        parsed.mode = Mode::Help;
+        result = parsed;
+        return KV_OK;
+    }
     const bool dataPath = !arguments.empty() && arguments[0] == u"--data_path";
     const bool pack = !arguments.empty() && arguments[0] == u"--pack";
     if (dataPath || pack) {
@@ -28,7 +41,10 @@ KVResultEnum CommandLine::Parse(const std::vector<std::u16string>& arguments, st
         } else {
             parsed.mode = Mode::Pack;
             parsed.packFolder = arguments[1];
+            parsed.dataRoot = NormaliseFolder(arguments[1]);
         }
+    } else {
+        for (const std::u16string& argument : arguments) KV_LOG(u"Ignoring the argument '%s'\n") << argument;
     }
     result = parsed;
     return KV_OK;

@@ -11,6 +11,7 @@
 #include "TD/Data/TDProtoTable.h"
 #include "TD/Progress/TDProfile.h"
 #include "TD/Progress/TDProgress.h"
+#include "TD/Screens/HUD.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,9 +73,23 @@ TDMap::TDMap(TDBattleServices services_) : services(std::move(services_)), mNoEv
 
 TDMap::~TDMap()
 {
+    // Screens go first: a closing message may still set the screen state.
+    mHUD.reset();
     // The listener may be gone already: the actors destroyed here report nothing.
     mEvents = economy.events = mNoEvents.get();
     ClearField();
+}
+
+void TDMap::CreateHUD(const HUDServices& hudServices)
+{
+    mHUD = std::make_unique<HUD>(*this, hudServices);
+}
+
+void TDMap::SetScreenState(int state)
+{
+    if (state == mScreenState) return;
+    KV_LOG(u"Screen state %d -> %d\n") << mScreenState << state;
+    mScreenState = state;
 }
 
 const TDProto* TDMap::FindProto(int id) const
@@ -141,7 +156,7 @@ bool TDMap::StartLevel()
     if (!services.readFile || !services.readFile(levelPath, text)) {
         KV_LOG(u"level file %s is missing; the field stays empty\n") << levelPath;
         ResetLevel();
-        screenState = Playing;
+        SetScreenState(Playing);
         StartMusic();
         return false;
     }
@@ -156,12 +171,12 @@ bool TDMap::StartLevelFromText(std::string_view text, const std::string& cacheBy
     ParseLevel(text);
     if (!levelLoaded) {
         KV_LOG(u"level file %s is not a level; the field stays empty\n") << levelPath;
-        screenState = Playing;
+        SetScreenState(Playing);
         StartMusic();
         return false;
     }
     gameSpeed = 1.0f;
-    screenState = Playing;
+    SetScreenState(Playing);
     StartMusic();
     BuildGeometry(cacheBytes);
     return true;
@@ -210,7 +225,7 @@ void TDMap::ResetLevel()
     // The rows are read afresh for every level: no actor points at them now.
     if (services.reloadSheets) services.reloadSheets(*this);
 
-    screenState = Loading;
+    SetScreenState(Loading);
     gameSpeed = 0.0f;
     fieldClock = 0.0f;
     simulatedTime = 0.0f;
@@ -298,7 +313,8 @@ void TDMap::Update(float dt)
     fieldClock += s;
     if (focusedEnemy && focusedEnemy->IsDying()) focusedEnemy = nullptr;
     for (TDSpellSlot& slot : spellSlots) slot.Update(s);
-    if (screenState != Playing) return;
+    if (mHUD) mHUD->Update(dt);
+    if (mScreenState != Playing) return;
 
     UpdateDrops(1.5f * s);
     economy.Update(dt);
@@ -362,7 +378,7 @@ void TDMap::UpdateWaves(float dt)
     if (waveClock >= hintHideTime) hintSpawners.clear();
 
     RemoveInactiveUnits();
-    if (screenState != Playing) return;
+    if (mScreenState != Playing) return;
 
     if (!activeWaves.empty()) {
         for (TDWaveProto* wave : activeWaves) UpdateWave(*wave, dt);
@@ -510,7 +526,7 @@ void TDMap::RollDrop(const TDUnit& unit)
 
 bool TDMap::ForceWave(float x, float y)
 {
-    if (screenState != Playing || hintSpawners.empty()) return false;
+    if (mScreenState != Playing || hintSpawners.empty()) return false;
     Events().TutorialEvent("wave_forced");
     Events().PlaySound("simple");
     const int bonus = static_cast<int>((hintHideTime - waveClock) * 2.0f);
@@ -554,7 +570,7 @@ void TDMap::Defeat()
 
 void TDMap::Finish(bool victory)
 {
-    if (screenState != Playing) return;
+    if (mScreenState != Playing) return;
     gameSpeed = 0.0f;
     resultKind = victory ? 2 : 1;
     int lying = 0;
@@ -562,7 +578,7 @@ void TDMap::Finish(bool victory)
         if (drop->state != TDCrystal::Collected) ++lying;
     if (lying > 0) economy.AddGems(lying);
     drops.clear();
-    screenState = victory ? Won : Lost;
+    SetScreenState(victory ? Won : Lost);
     Events().StopMusic();
     Events().PlaySound(victory ? "winSound" : "loseSound");
     ComputeResult(victory);
@@ -768,7 +784,7 @@ void TDMap::SellTower(TDTower& tower)
 
 bool TDMap::CastSpell(int key, float x, float y)
 {
-    if (screenState != Playing) return false;
+    if (mScreenState != Playing) return false;
     const auto slot = std::find_if(spellSlots.begin(), spellSlots.end(), [key](const auto& s) { return s.key == key; });
     if (slot == spellSlots.end() || slot->cooling || (key == 4 && towers.empty())) return false;
     const TDProto* row = FindProto(slot->protoId);
@@ -839,7 +855,7 @@ bool TDMap::CastSpell(int key, float x, float y)
 
 void TDMap::SetGameSpeed(float speed)
 {
-    if (screenState == Playing && (speed == 0.0f || speed == 1.0f || speed == 2.0f)) gameSpeed = speed;
+    if (mScreenState == Playing && (speed == 0.0f || speed == 1.0f || speed == 2.0f)) gameSpeed = speed;
 }
 
 bool TDMap::CollectDropAt(float x, float y)

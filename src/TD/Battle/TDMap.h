@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class HUD;
+struct HUDServices;
 class TDBattleEvents;
 class TDEpisodeTable;
 class TDProfile;
@@ -63,10 +65,39 @@ struct TDLevelOutcome {
 // reads its state and never changes it.
 class TDMap {
 public:
-    enum Screen { BeforeFirstLevel = -1, Playing = 0, Won = 1, Lost = 2, Loading = 3, Paused = 4 };
+    // Screen states: which screen input is meant for and which screen the
+    // command handler answers.
+    enum Screen {
+        BeforeFirstLevel = -1, Playing = 0, Won = 1, Lost = 2, Loading = 3,
+        Paused = 4,   // under the in-game menu
+        EpisodeList = 5, LevelList = 6, MainMenu = 7, Shop = 8,
+        Notice = 10, UnlockMessage = 11, Splash = 12, Intro = 121,
+        ProfileList = 13, NameEntryNew = 14, NameEntryRename = 15,
+        ModalMessage = 16, ShopResetConfirm = 26
+    };
 
     explicit TDMap(TDBattleServices services);
     ~TDMap();
+
+    // The screens over the field. The game creates them once; the headless
+    // simulation runs without.
+    void CreateHUD(const HUDServices& hudServices);
+    HUD* GetHUD() const { return mHUD.get(); }
+
+    int ScreenState() const { return mScreenState; }
+    // Changes the screen state; every change is logged, so a session can be
+    // followed through its screens.
+    void SetScreenState(int state);
+
+    // Pointer and keys from the root board, in design-area units.
+    void OnMouseMove(float x, float y);
+    void OnMouseDown(float x, float y);
+    // The pointer was released: the screen command handler first, then the
+    // top window.
+    void OnClick(float x, float y);
+    void OnMouseWheel(int delta);
+    void OnChar(char16_t character);
+    void OnKeyDown(int key);
 
     // Starts the level at this address; false when its file is missing or
     // broken (the field stays empty and the level cannot be won).
@@ -137,7 +168,7 @@ public:
     float budgetBonus = 0.0f;
     float rewardBonus = 0.0f;
     float dropChanceOverride = 0.0f;
-    int screenState = BeforeFirstLevel;
+    int modalReturnState = -1;   // the screen a modal message returns to
     float gameSpeed = 0.0f;
     float fieldClock = 0.0f;
     float frameTime = 0.0f;
@@ -171,6 +202,11 @@ public:
     int unitSerial = 0;
 
 private:
+    // The command handler: acts on the button or item under a released
+    // pointer according to the screen state; false when it did not act.
+    bool RunScreenCommand(float x, float y);
+    bool CommandModal(const std::string& button);
+
     void ClearField();
     void ResetLevel();
     void StartMusic();
@@ -195,5 +231,7 @@ private:
 
     TDBattleEvents* mEvents;
     std::unique_ptr<TDBattleEvents> mNoEvents;
+    int mScreenState = BeforeFirstLevel;
+    std::unique_ptr<HUD> mHUD;
     friend class TDTower;
 };

@@ -150,7 +150,7 @@ bool ExecuteSimCommand(TDMap& map, const TDSimCommand& command)
     case TDSimCommand::Force:
         return map.ForceWave(command.x, command.y);
     case TDSimCommand::Speed:
-        if (map.screenState != TDMap::Playing || command.a < 0 || command.a > 2) return false;
+        if (map.ScreenState() != TDMap::Playing || command.a < 0 || command.a > 2) return false;
         map.SetGameSpeed(static_cast<float>(command.a));
         return true;
     case TDSimCommand::Collect:
@@ -345,7 +345,7 @@ TDSimResult RunSimulation(const TDSimOptions& options)
     size_t next = 0;
     float clock = 0.0f;
     const float dt = options.dt > 0.0f ? options.dt : 1.0f / 60.0f;
-    while (result.loaded && map.screenState == TDMap::Playing && clock < options.maxTime) {
+    while (result.loaded && map.ScreenState() == TDMap::Playing && clock < options.maxTime) {
         for (; next < commands.size() && commands[next].time <= clock; ++next) {
             const bool ok = ExecuteSimCommand(map, commands[next]);
             if (!ok) ++result.commandsFailed;
@@ -356,8 +356,8 @@ TDSimResult RunSimulation(const TDSimOptions& options)
         trace.frame = ++result.frames;
     }
 
-    result.finished = map.screenState == TDMap::Won || map.screenState == TDMap::Lost;
-    result.won = map.screenState == TDMap::Won;
+    result.finished = map.ScreenState() == TDMap::Won || map.ScreenState() == TDMap::Lost;
+    result.won = map.ScreenState() == TDMap::Won;
     result.health = map.health;
     result.gold = map.economy.gold;
     result.kills = map.kills;

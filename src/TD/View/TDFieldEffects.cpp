@@ -225,7 +225,7 @@ void TDFieldEffects::Update(const TDMap& map, float dt)
     // Projectiles and drops may have gone in any state (a level's end clears the drops).
     PruneGone(mProjectiles, map.bullets);
     PruneGone(mDrops, map.drops);
-    if (map.screenState != TDMap::Playing) return;
+    if (map.ScreenState() != TDMap::Playing) return;
 
     UpdateAmbient(s);
     UpdateDrops(map, 1.5f * s);
@@ -396,7 +396,7 @@ void TDFieldEffects::DrawEffects(render::Graphics& graphics, const TDMap& map, b
 {
     DrawList(graphics, mOneShots);
     constexpr int kWithoutFieldEffects = 18;   // the screen that hides the field's own effects
-    if (map.screenState != kWithoutFieldEffects) DrawList(graphics, mEffects);
+    if (map.ScreenState() != kWithoutFieldEffects) DrawList(graphics, mEffects);
     if (map.selectedSpell >= 0 && mSpellMarker && mSpellMarkerPlaced) graphics.DrawParticles(mSpellMarker.get());
     if (fieldShown && mSpeedMarker && mSpeedMarkerPlaced) graphics.DrawParticles(mSpeedMarker.get());
 }

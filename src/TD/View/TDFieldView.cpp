@@ -28,21 +28,6 @@ constexpr float kCurveStep = 0.0001f;
 // The range picture's diameter in design units at scale 1.
 constexpr float kRadiusPicture = 336.0f;
 
-resource::ResourceHandle<TMobShader> LoadMobShader(render::Render& render)
-{
-    auto shader = resource::ResourceManager::Instance().Get<TMobShader>(TMobShader::kFolder);
-    if (!shader) return shader;
-    if (!shader->IsLoaded()) {
-        shader->SetRender(&render);
-        if (shader->Load() != KV_OK) {
-            KV_LOG(u"Field view: cannot load the enemy shader \"%s\"; enemies are drawn without their fill colour\n")
-                << std::u16string(TMobShader::kFolder);
-            return {};
-        }
-    }
-    return shader;
-}
-
 bool StartsAbove(const std::string& name)
 {
     return (!name.empty() && (name[0] == '^' || name[0] == '$')) || name == "##";
@@ -64,7 +49,7 @@ TDFieldView::TDFieldView(render::Render& render, const TDMap& map, TDSpritePictu
       mMap(map),
       mPictures(pictures),
       mEffects(effects),
-      mMobShader(LoadMobShader(render)),
+      mMobShader(TMobShader::LoadShared(render)),
       mUnits(pictures, mMobShader.Get()),
       mTowers(pictures),
       mHints(pictures),
@@ -182,11 +167,11 @@ void TDFieldView::BuildPathPicture()
 
 // ---------------------------------------------------------------- drawing
 
-KVResultEnum TDFieldView::Draw(render::Graphics& graphics)
+KVResultEnum TDFieldView::Draw(render::Graphics& graphics, const DrawHook& screens)
 {
-    if (!mStarted) return KV_OK;
+    if (!mStarted) return screens ? screens(graphics) : KV_OK;
     const render::AffineTransform2D* previous = graphics.WorldTransform();
-    const bool fieldShown = ShowsField(mMap.screenState);
+    const bool fieldShown = ShowsField(mMap.ScreenState());
     if (fieldShown) DrawField(graphics);
 
     graphics.SetWorldTransform(&mView);
@@ -194,6 +179,7 @@ KVResultEnum TDFieldView::Draw(render::Graphics& graphics)
     mEffects.DrawOverField(graphics, mMap);
     graphics.SetWorldTransform(previous);
     graphics.SetBlendMode(render::BlendAlpha);
+    if (screens) KV_RETURN_IF_FAILED(screens(graphics));
     mEffects.DrawEffects(graphics, mMap, fieldShown);
     if (mDebug[1]) DrawWaveSchedule(graphics);
     graphics.SetColour(1, 1, 1, 1);

@@ -11,6 +11,7 @@
 #include "TD/View/TDWaveHints.h"
 #include "TD/View/TMobShader.h"
 
+#include <functional>
 #include <memory>
 
 namespace render {
@@ -46,7 +47,11 @@ public:
     // The visual steps of a battlefield frame that are not simulation, with
     // the raw frame time.
     void Update(float dt);
-    KVResultEnum Draw(render::Graphics& graphics);
+    // Draws the field (in the states that show it), the labels and the
+    // effects; `screens` draws between the labels and the effects (the HUD
+    // and the screens under the effects).
+    using DrawHook = std::function<KVResultEnum(render::Graphics&)>;
+    KVResultEnum Draw(render::Graphics& graphics, const DrawHook& screens = {});
     // Draws every link of the level once into a picture of the visible area.
     void BuildPathPicture();
 

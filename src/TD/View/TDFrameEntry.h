@@ -25,4 +25,9 @@ struct TDFrameEntry {
     float color2[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     render::ParticleEmitter* emitter = nullptr; // drawn instead of the picture; not owned
     float depth = 0.0f;
+    // Layout entries of screens: the layer order of the record, whether the
+    // picture loaded, and whether the screen currently shows it.
+    int layer = 0;
+    bool visible = true;
+    bool shown = true;
 };

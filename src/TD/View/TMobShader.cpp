@@ -1,5 +1,21 @@
 #include "TD/View/TMobShader.h"
 
+#include "Core/Base/Log.h"
+#include "Core/Resource/ResourceManager.h"
+
+resource::ResourceHandle<TMobShader> TMobShader::LoadShared(render::Render& render)
+{
+    auto shader = resource::ResourceManager::Instance().Get<TMobShader>(kFolder);
+    if (!shader || shader->IsLoaded()) return shader;
+    shader->SetRender(&render);
+    if (shader->Load() != KV_OK) {
+        KV_LOG(u"Cannot load the enemy shader \"%s\"; enemies are drawn without their fill colour\n")
+            << std::u16string(kFolder);
+        return {};
+    }
+    return shader;
+}
+
 KVResultEnum TMobShader::BindVariables()
 {
     mColor2 = AddVector4("color2");

@@ -1,5 +1,6 @@
 #pragma once
 #include "Core/Render/Shader.h"
+#include "Core/Resource/ResourceHandle.h"
 
 // The enemy shader: the textured shader with one more value, "color2", the
 // fill colour an enemy's picture is tinted towards (its alpha is the amount).
@@ -8,6 +9,10 @@
 class TMobShader : public render::ShaderTextured {
 public:
     static constexpr const char16_t* kFolder = u"td/Shaders/MobShader/DX/";
+
+    // The shared shader, loaded on first use; empty (logged) when it cannot
+    // be loaded, and enemies are then drawn without their fill colour.
+    static resource::ResourceHandle<TMobShader> LoadShared(render::Render& render);
 
     KVResultEnum BindVariables() override;
 

@@ -26,7 +26,9 @@ TEST(CommandLineTest, ArgumentTable)
         {{u"--data_path"}, KV_FAIL, CommandLine::Mode::Game, u"", u""},
         {{u"--data_path", u"/a", u"/b"}, KV_FAIL, CommandLine::Mode::Game, u"", u""},
         {{u"--data_path", u""}, KV_FAIL, CommandLine::Mode::Game, u"", u""},
-        {{u"--pack", u"packs"}, KV_OK, CommandLine::Mode::Pack, exe, u"packs"},
+        {{u"--pack", u"packs"}, KV_OK, CommandLine::Mode::Pack, u"packs/", u"packs"},
+        {{u"--help"}, KV_OK, CommandLine::Mode::Help, exe, u""},
+        {{u"-h", u"extra"}, KV_OK, CommandLine::Mode::Help, exe, u""},
         {{u"--pack"}, KV_FAIL, CommandLine::Mode::Game, u"", u""},
         {{u"--pack", u"a", u"b"}, KV_FAIL, CommandLine::Mode::Game, u"", u""},
     };

@@ -58,8 +58,8 @@ TEST(EconomyTest, LeaksCostHealthUntilDefeat)
 {
     Battle battle(3);   // hardcore: one health point
     ASSERT_TRUE(battle.Start(Battle::Track(Battle::Wave(2, 2, 0))));   // type 2 leaks 2 health
-    for (int i = 0; i < 2000 && battle.map->screenState == TDMap::Playing; ++i) battle.map->Update(0.01f);
-    EXPECT_EQ(battle.map->screenState, TDMap::Lost);
+    for (int i = 0; i < 2000 && battle.map->ScreenState() == TDMap::Playing; ++i) battle.map->Update(0.01f);
+    EXPECT_EQ(battle.map->ScreenState(), TDMap::Lost);
     EXPECT_EQ(battle.map->health, 0.0f);
     EXPECT_EQ(battle.map->economy.damageTaken, 2);
     EXPECT_EQ(battle.map->stars, 0);

@@ -54,14 +54,14 @@ TEST(LevelReaderTest, BrokenOrMissingLevelIsNeverWon)
     Battle broken;
     EXPECT_FALSE(broken.Start("<map><points>"));
     broken.Run(2.0f);
-    EXPECT_EQ(broken.map->screenState, TDMap::Playing);
+    EXPECT_EQ(broken.map->ScreenState(), TDMap::Playing);
 
     TDBattleServices services;
     services.readFile = [](const std::u16string&, std::string&) { return false; };
     Battle missing(1, services);
     EXPECT_FALSE(missing.map->LoadLevel(1, 0, 0));
     missing.Run(2.0f);
-    EXPECT_EQ(missing.map->screenState, TDMap::Playing);
+    EXPECT_EQ(missing.map->ScreenState(), TDMap::Playing);
     EXPECT_EQ(missing.map->resultKind, 0);
 }
 

@@ -157,14 +157,14 @@ TEST_F(ResultTest, VictoryScoresAndPaysLyingDrops)
     battle->map->drops.push_back(std::make_unique<TDCrystal>(10.0f, 10.0f, true));
     battle->map->drops.push_back(std::make_unique<TDCrystal>(20.0f, 10.0f, true));
     battle->map->Victory();
-    EXPECT_EQ(battle->map->screenState, TDMap::Won);
+    EXPECT_EQ(battle->map->ScreenState(), TDMap::Won);
     EXPECT_EQ(battle->map->stars, 3);
     EXPECT_EQ(battle->map->gemsAwarded, 5);
     EXPECT_EQ(battle->map->economy.gemsGained, 7);
     EXPECT_EQ(battle->map->gameSpeed, 0.0f);
     EXPECT_EQ(mProfile->GetGems(), 7);
     battle->map->Defeat();   // the result is final
-    EXPECT_EQ(battle->map->screenState, TDMap::Won);
+    EXPECT_EQ(battle->map->ScreenState(), TDMap::Won);
     EXPECT_EQ(mProfile->GetGems(), 7);
 }
 

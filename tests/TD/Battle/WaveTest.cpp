@@ -54,10 +54,10 @@ TEST(WaveTest, LinkedWavesStartTogetherAndTheWinComesAnUpdateLater)
     int updates = 0;
     while (battle.map->completedWaves == 0 && updates++ < 1000) battle.map->Update(0.01f);
     EXPECT_EQ(battle.map->economy.leaks, 2);
-    EXPECT_EQ(battle.map->screenState, TDMap::Playing);   // not in the same update
+    EXPECT_EQ(battle.map->ScreenState(), TDMap::Playing);   // not in the same update
     battle.map->Update(0.01f);
     EXPECT_EQ(battle.map->currentWave, 2);               // the linked wave was skipped
-    EXPECT_EQ(battle.map->screenState, TDMap::Won);
+    EXPECT_EQ(battle.map->ScreenState(), TDMap::Won);
     EXPECT_EQ(battle.map->stars, 2);                      // 23 of 25 health left
 }
 
@@ -99,7 +99,7 @@ TEST(WaveTest, UnknownSpawnerOrEnemyIsSkippedAndTheLevelStillEnds)
                                            "<wave timeout='0' spawn='1'><u id='999' x='0' y='-65'/></wave>")));
     battle.Run(0.2f);
     EXPECT_TRUE(battle.map->units.empty());
-    EXPECT_EQ(battle.map->screenState, TDMap::Won);
+    EXPECT_EQ(battle.map->ScreenState(), TDMap::Won);
 }
 
 TEST(WaveTest, DefaultSpawnWavesGetLanesPrepared)

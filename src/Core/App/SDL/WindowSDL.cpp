@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -163,6 +165,58 @@ void WindowSDL::Restore()
     SDL_ShowWindow(mWindow);
     SDL_RestoreWindow(mWindow);
     SDL_RaiseWindow(mWindow);
+}
+
+bool WindowSDL::PushScriptEvent(const input::InputScript::Event& scripted, float x, float y)
+{
+    using Kind = input::InputScript::Event::Kind;
+    SDL_Event event;
+    SDL_zero(event);
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    switch (scripted.kind) {
+    case Kind::Move:
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = mWindowId;
+        event.motion.x = px;
+        event.motion.y = py;
+        break;
+    case Kind::Press:
+    case Kind::Release:
+        event.type = scripted.kind == Kind::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = mWindowId;
+        event.button.button = scripted.button == 3 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+        event.button.state = scripted.kind == Kind::Press ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = px;
+        event.button.y = py;
+        break;
+    case Kind::Wheel:
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = mWindowId;
+        event.wheel.y = scripted.wheel;
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        break;
+    case Kind::KeyDown:
+    case Kind::KeyUp: {
+        const SDL_Scancode scancode = SDL_GetScancodeFromName(scripted.key.c_str());
+        if (scancode == SDL_SCANCODE_UNKNOWN) return false;
+        event.type = scripted.kind == Kind::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = mWindowId;
+        event.key.state = scripted.kind == Kind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        event.key.keysym.mod = scripted.alt ? KMOD_LALT : KMOD_NONE;
+        break;
+    }
+    case Kind::Text:
+        if (scripted.text.size() >= sizeof event.text.text) return false;
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = mWindowId;
+        std::copy(scripted.text.begin(), scripted.text.end(), event.text.text);
+        break;
+    case Kind::Quit: event.type = SDL_QUIT; break;
+    }
+    return SDL_PushEvent(&event) == 1;
 }
 
 bool WindowSDL::IsOwnEvent(const SDL_Event& event) const

@@ -1,6 +1,7 @@
 #pragma once
 #include "Core/App/MonitorInfo.h"
 #include "Core/App/Task.h"
+#include "Core/Input/InputScript.h"
 
 #include <SDL_events.h>
 #include <SDL_video.h>
@@ -70,6 +71,11 @@ public:
     void SetRestoreChannel(InstanceChannel* channel) { mRestoreChannel = channel; }
     // Un-minimises the window and brings it in front of the others.
     void Restore();
+
+    // Queues a scripted event for this window as if it came from the system;
+    // pointer events at client pixel (x, y). False when the key name is unknown
+    // or the queue refused the event.
+    bool PushScriptEvent(const input::InputScript::Event& event, float x, float y);
 
     void SetInput(input::InputSDL* input) { mInput = input; }
     input::InputSDL* GetInput() const { return mInput; }

@@ -6,6 +6,7 @@
 #include "Core/Render/VertexFormat.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -767,6 +768,20 @@ std::vector<uint8_t> RenderGL::ReadPixels(int32_t x, int32_t y, int32_t width, i
     for (int32_t r = 0; r < height; ++r)
         std::memcpy(flipped.data() + r * pitch, rows.data() + (height - 1 - r) * pitch, pitch);
     return flipped;
+}
+
+KVResultEnum RenderGL::SavePicture(const std::string& path, int32_t width, int32_t height) const
+{
+    std::vector<uint8_t> pixels = ReadPixels(0, 0, width, height);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
+    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (surface) SDL_FreeSurface(surface);
+    if (!saved) {
+        KV_LOG(u"Cannot write the picture %s: %s\n") << path << SDL_GetError();
+        return KV_FAIL;
+    }
+    return KV_OK;
 }
 
 } // namespace render

@@ -123,6 +123,8 @@ public:
 
     // Reads the current target's pixels, top row first, as RGBA bytes.
     std::vector<uint8_t> ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    // Writes the back buffer's top-left width x height pixels as a PNG file.
+    KVResultEnum SavePicture(const std::string& path, int32_t width, int32_t height) const;
 
     // The device adjustment of the current target: size and whether rows are flipped.
     uint32_t TargetWidth() const { return mTargetWidth; }

@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace input {
+
+// A scripted session for tests and demos: timed pointer, wheel, key and text
+// events, waits for a time or for a screen state, screenshots and the quit
+// request, read from a text file (docs/input-script.md). The application
+// runs it only when the environment variable KORVANE_INPUT_SCRIPT names one.
+class InputScript {
+public:
+    // One event for the window's event queue. Positions are design-area units.
+    struct Event {
+        enum class Kind { Move, Press, Release, Wheel, KeyDown, KeyUp, Text, Quit };
+        Kind kind = Kind::Move;
+        float x = 0, y = 0;
+        int button = 1;          // 1 left, 3 right
+        int wheel = 0;
+        std::string key;         // a key name ("Return", "Escape", "a", "F1")
+        bool alt = false;        // held with the key
+        std::string text;        // UTF-8
+    };
+
+    // What one frame of the script asks for.
+    struct Frame {
+        std::vector<Event> events;
+        std::string screenshot;  // save this frame's picture to this file
+        bool failed = false;     // a wait ran out: the session fails
+        std::string failure;
+    };
+
+    // Parses the script; false with `error` (naming the line) on a bad line.
+    bool Parse(const std::string& text, std::string& error);
+    bool Load(const std::string& path, std::string& error);
+
+    // Advances by one frame of `dt` seconds with the current screen state.
+    // Every frame gets at most one event, so a press and its release arrive
+    // in different frames, as they do from a hand.
+    Frame Step(float dt, int screenState);
+    bool Finished() const { return mNext >= mSteps.size(); }
+
+private:
+    struct Command {
+        enum class Kind { Event, Wait, WaitFrames, WaitState, Screenshot } kind = Kind::Event;
+        Event event;
+        float seconds = 0;
+        int frames = 0;
+        int state = 0;
+        std::string file;
+        int line = 0;
+    };
+
+    std::vector<Command> mSteps;
+    size_t mNext = 0;
+    float mWaited = 0;   // in the current wait
+    int mFramesWaited = 0;
+    std::string mFolder; // relative screenshot paths start here
+};
+
+} // namespace input

@@ -1,0 +1,23 @@
+// The central command handler of the screens: on a released pointer it asks
+// the screens which button (or item) is under it and acts according to the
+// screen state. One function per screen.
+#include "TD/Battle/TDMap.h"
+#include "TD/Screens/HUD.h"
+
+bool TDMap::RunScreenCommand(float x, float y)
+{
+    if (!mHUD) return false;
+    switch (mScreenState) {
+    case ModalMessage: return CommandModal(mHUD->ButtonAt(x, y));
+    default: return false;
+    }
+}
+
+bool TDMap::CommandModal(const std::string& button)
+{
+    if (button != "ok") return false;
+    const int returnState = modalReturnState;
+    mHUD->PopTop();
+    SetScreenState(returnState);
+    return true;
+}

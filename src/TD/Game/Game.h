@@ -1,0 +1,57 @@
+#pragma once
+#include "Core/Render/Image.h"
+#include "Core/Resource/ResourceHandle.h"
+#include "Framework/GameApplication.h"
+
+#include <memory>
+
+class GameWindow;
+class TDMap;
+class TMobShader;
+
+// The game: mounts its data, reads the window mode from the player's
+// profile, preloads the enemy shader and the side and loading pictures, and
+// installs the root board that owns the battlefield.
+class Game : public framework::GameApplication {
+public:
+    Game();
+    ~Game() override;
+
+    static Game& Get() { return static_cast<Game&>(app::Application::Instance()); }
+
+    void Activate() override;
+    void Deactivate() override;
+
+    // The side pictures in the extra columns of the design area (menus).
+    KVResultEnum DrawSideArt(render::Graphics& graphics);
+    // One frame with only the loading picture, presented at once (a level
+    // loads synchronously after it).
+    KVResultEnum DrawLoadingScreen();
+
+    GameWindow* GetRootBoard() const { return mRootBoard.get(); }
+    TDMap* GetMap() const;
+
+    // What "play.url" in the data root asks to open at exit, or empty.
+    static std::string ReadPlayUrl(const std::u16string& path);
+
+protected:
+    KVResultEnum OnPreInit() override;
+    KVResultEnum OnGameInit() override;
+    KVResultEnum UpdateScreens(float dt) override;
+    KVResultEnum DrawScreens(render::Graphics& graphics) override;
+    KVResultEnum DrawBars(render::Graphics& graphics) override;
+    void OnScreenModeChanged(bool windowed) override;
+    int GetScreenState() const override;
+
+    void OnMouseDown(const input::Point& position, int button) override;
+    void OnMouseUp(const input::Point& position, int button) override;
+    void OnMouseMove(const input::Point& position) override;
+    void OnMouseWheel(const input::Point& position, int delta) override;
+    void OnKeyDown(int keyCode) override;
+    void OnChar(char16_t character) override;
+
+private:
+    render::Image mSideLeft, mSideRight, mLoading;
+    resource::ResourceHandle<TMobShader> mMobShader;
+    std::unique_ptr<GameWindow> mRootBoard;
+};

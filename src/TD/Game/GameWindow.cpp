@@ -1,0 +1,160 @@
+#include "TD/Game/GameWindow.h"
+
+#include "Core/Base/Log.h"
+#include "Core/Base/StringConvert.h"
+#include "Core/Render/Graphics.h"
+#include "Core/Render/ParticleSystem.h"
+#include "Core/Render/Render.h"
+#include "Core/Resource/ResourceManager.h"
+#include "Core/Sound/SoundTags.h"
+#include "TD/Battle/TDMap.h"
+#include "TD/Battle/TDResources.h"
+#include "TD/Data/LocalStrings.h"
+#include "TD/Progress/Profiles.h"
+#include "TD/Progress/TDProfile.h"
+#include "TD/Screens/HUD.h"
+#include "TD/View/TDFieldEffects.h"
+#include "TD/View/TDFieldView.h"
+#include "TD/View/TDSpritePictures.h"
+
+const std::array<const char16_t*, 6> GameWindow::kFonts = {
+    u"td/data/fonts/main_32_1", u"td/data/fonts/main_32_2", u"td/data/fonts/main_42_1",
+    u"td/data/fonts/main_42_2", u"td/data/fonts/main_80",   u"td/data/fonts/main_42_3"};
+
+GameWindow::GameWindow(render::Render& render, file::Profiles& store) : mRender(render), mStore(store) {}
+
+GameWindow::~GameWindow()
+{
+    // Screens and the view refer to the battlefield; it refers to the data.
+    mActiveWindow.reset();
+    mSecondWindow.reset();
+    mView.reset();
+    mMap.reset();
+    mEffects.reset();
+    mPictures.reset();
+}
+
+void GameWindow::LoadFonts()
+{
+    resource::ResourceManager& resources = resource::ResourceManager::Instance();
+    for (size_t i = 0; i < kFonts.size(); ++i) {
+        mFonts[i] = resources.Get<render::BMFont>(kFonts[i]);
+        if (!mFonts[i]) continue;
+        mFonts[i]->SetRenderer(&mRender);
+        if (!mFonts[i]->IsLoaded() && mFonts[i]->Load() != KV_OK)
+            KV_LOG(u"Cannot load the font %s; texts in it are not shown\n") << std::u16string(kFonts[i]);
+    }
+}
+
+KVResultEnum GameWindow::Initialise()
+{
+    render::ParticleSystem& particles = render::ParticleSystem::Instance();
+    particles.SetFolder("td/fx/");
+    particles.LoadEffectLibrary("fx2.ptc", &mRender);
+    LoadFonts();
+
+    // The battlefield: its data, the sprite sets it times its actors with,
+    // the player's profile and the sound table.
+    TDResources& sprites = TDResources::Instance();
+    for (const char16_t* folder : {u"td/units/t1units", u"td/units/t2units", u"td/units/t3units",
+                                   u"td/towers/artillery", u"td/towers/dart", u"td/towers/cannon",
+                                   u"td/towers/support", u"td/data/ui_parts"})
+        sprites.PreloadFolder(folder);
+    mData.Load([&sprites](const TDProto& row) { return sprites.GetSpriteSet(row); });
+    qv::SoundTags::Instance().Load(u"td/sounds_sheet.csv");
+
+    TDProfileHooks hooks;
+    hooks.battleMode = [this] { return mMap ? mMap->mode : 1; };
+    mProfile = std::make_unique<TDProfile>(mStore, &mData.upgrades, hooks);
+
+    mPictures = std::make_unique<TDSpritePictures>(mRender);
+    mEffects = std::make_unique<TDFieldEffects>(*mPictures);
+    auto localize = [](const std::u16string& key) { return LocalStrings::Instance().Get(key); };
+    mMap = std::make_unique<TDMap>(mData.Services(mProfile.get(), mEffects.get(), localize));
+    mMap->spellRows = mData.spellRows;
+    mMap->mode = mProfile->GetMode();
+    mMap->economy.gems = mProfile->GetGems();
+    mView = std::make_unique<TDFieldView>(mRender, *mMap, *mPictures, *mEffects);
+
+    mHUDServices.render = &mRender;
+    mHUDServices.playSound = [](const std::string& name) { qv::SoundTags::Instance().Play(base::ConvertToWide(name)); };
+    mHUDServices.localize = localize;
+    mMap->CreateHUD(mHUDServices);
+
+    // A profile file that could not be read was set aside: the player hears
+    // of it once.
+    if (mStore.IsProfileCorrupt()) {
+        mStore.ClearProfileCorrupt();
+        mMap->GetHUD()->ShowModalMessage(localize(u"profile_corrupt_caption"), localize(u"profile_corrupt"),
+                                         mMap->ScreenState());
+    }
+    return KV_OK;
+}
+
+void GameWindow::SetActiveWindow(std::unique_ptr<HUDWindow> window)
+{
+    mActiveWindow = std::move(window);
+}
+
+void GameWindow::Update(float dt)
+{
+    for (std::unique_ptr<HUDWindow>* slot : {&mActiveWindow, &mSecondWindow}) {
+        if (!*slot) continue;
+        if ((*slot)->alive) (*slot)->Update(dt);
+        else slot->reset();
+    }
+    mMap->Update(dt);
+    mView->Update(dt);
+}
+
+KVResultEnum GameWindow::Draw(render::Graphics& graphics)
+{
+    HUD* hud = mMap->GetHUD();
+    KV_RETURN_IF_FAILED(mView->Draw(graphics, [hud](render::Graphics& g) {
+        KV_RETURN_IF_FAILED(hud->Draw(g));
+        return hud->DrawWindows(g, 0);
+    }));
+    KV_RETURN_IF_FAILED(hud->DrawWindows(graphics, 1));
+    for (HUDWindow* window : {mSecondWindow.get(), mActiveWindow.get()})
+        if (window) KV_RETURN_IF_FAILED(window->Draw(graphics));
+    return KV_OK;
+}
+
+void GameWindow::OnPointerDown(float x, float y)
+{
+    if (mActiveWindow) {
+        mActiveWindow->OnMouseDown(x, y);
+        mActiveWindow->OnMouseMove(x, y);
+        return;
+    }
+    mMap->OnMouseDown(x, y);
+}
+
+void GameWindow::OnPointerMove(float x, float y)
+{
+    mPointerX = x;
+    mPointerY = y;
+    if (mActiveWindow) mActiveWindow->OnMouseMove(x, y);
+    else mMap->OnMouseMove(x, y);
+}
+
+void GameWindow::OnPointerUp(float x, float y)
+{
+    if (mActiveWindow) mActiveWindow->OnMouseUp(x, y);
+    else mMap->OnClick(x, y);
+}
+
+void GameWindow::OnWheel(int delta)
+{
+    mMap->OnMouseWheel(delta);
+}
+
+void GameWindow::OnKeyDown(int key)
+{
+    mMap->OnKeyDown(key);
+}
+
+void GameWindow::OnChar(char16_t character)
+{
+    mMap->OnChar(character);
+}

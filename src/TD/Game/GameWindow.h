@@ -1,0 +1,81 @@
+#pragma once
+#include "Core/Base/Result.h"
+#include "Core/Render/BMFont.h"
+#include "Core/Resource/ResourceHandle.h"
+#include "TD/Battle/TDBattleData.h"
+#include "TD/Screens/HUDServices.h"
+
+#include <array>
+#include <memory>
+
+namespace file {
+class Profiles;
+}
+namespace render {
+class Graphics;
+class Render;
+} // namespace render
+class HUDWindow;
+class TDFieldEffects;
+class TDFieldView;
+class TDMap;
+class TDProfile;
+class TDSpritePictures;
+
+// The root board: owns the battlefield with its data, pictures, effects and
+// screens, routes the pointer and the keys to them, and updates and draws
+// them every frame.
+class GameWindow {
+public:
+    // Everything the board reads from outside: the renderer it loads with
+    // and the profile store it plays with.
+    GameWindow(render::Render& render, file::Profiles& store);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Loads the particle library and the six fonts, creates the battlefield
+    // and its screens.
+    KVResultEnum Initialise();
+
+    void Update(float dt);
+    KVResultEnum Draw(render::Graphics& graphics);
+
+    // Pointer, in design-area units.
+    void OnPointerDown(float x, float y);
+    void OnPointerMove(float x, float y);
+    void OnPointerUp(float x, float y);
+    void OnWheel(int delta);
+    void OnKeyDown(int key);
+    void OnChar(char16_t character);
+
+    // The confirmation dialogs take the active slot: pointer input goes to
+    // it instead of the battlefield until it closes.
+    void SetActiveWindow(std::unique_ptr<HUDWindow> window);
+    HUDWindow* GetActiveWindow() const { return mActiveWindow.get(); }
+
+    TDMap& Map() const { return *mMap; }
+    TDProfile& Profile() const { return *mProfile; }
+    float PointerX() const { return mPointerX; }
+    float PointerY() const { return mPointerY; }
+
+    // The six fonts in load order.
+    static const std::array<const char16_t*, 6> kFonts;
+
+private:
+    void LoadFonts();
+
+    render::Render& mRender;
+    file::Profiles& mStore;
+    std::array<resource::ResourceHandle<render::BMFont>, 6> mFonts;
+    TDBattleData mData;
+    std::unique_ptr<TDProfile> mProfile;
+    std::unique_ptr<TDSpritePictures> mPictures;
+    std::unique_ptr<TDFieldEffects> mEffects;
+    std::unique_ptr<TDMap> mMap;
+    std::unique_ptr<TDFieldView> mView;
+    HUDServices mHUDServices;
+    std::unique_ptr<HUDWindow> mActiveWindow;
+    std::unique_ptr<HUDWindow> mSecondWindow;
+    float mPointerX = -1.0f, mPointerY = -1.0f;
+};

@@ -1,0 +1,58 @@
+#pragma once
+#include "TD/Screens/HUDWindow.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDMap;
+
+// The battlefield's overlay and the window manager of every screen: a stack
+// of windows (the top one gets the pointer), windows pushed during a frame
+// joining the top at the end of the next update, closed windows destroyed
+// there, and the dimming fade behind the screens.
+class HUD : public HUDWindow {
+public:
+    HUD(TDMap& map, const HUDServices& services);
+    ~HUD() override;
+
+    // Adds a window at the end of the next Update. Pushing onto an empty
+    // stack starts the dimming fade.
+    void Push(std::unique_ptr<HUDWindow> window);
+    // Removes the top window at once and destroys it.
+    void PopTop();
+    HUDWindow* Top() const { return mWindows.empty() ? nullptr : mWindows.back().get(); }
+    const std::vector<std::unique_ptr<HUDWindow>>& Windows() const { return mWindows; }
+    size_t PendingCount() const { return mPending.size(); }
+    bool Empty() const { return mWindows.empty(); }
+
+    // Screens. Each builds its window, sets the screen state and pushes it.
+    // The message puts the battlefield back into `returnState` when it goes
+    // (-1: leaves the state alone).
+    void ShowModalMessage(const std::u16string& caption, const std::u16string& text, int returnState);
+    // A two-button question; `id` is remembered as the modal return state.
+    void ShowModalDialog(const std::u16string& caption, const std::u16string& text, int id);
+
+    void Update(float dt) override;
+    KVResultEnum Draw(render::Graphics& graphics) override;
+    // The stack's windows of one draw layer, bottom first.
+    KVResultEnum DrawWindows(render::Graphics& graphics, int layer);
+
+    void OnMouseMove(float x, float y) override;
+    void OnMouseDown(float x, float y) override;
+    void OnMouseUp(float x, float y) override;
+    void OnMouseWheel(int delta) override;
+    void OnChar(char16_t character) override;
+    void OnKeyDown(int key) override;
+    int HitTestItem(float x, float y) const override;
+    std::string ButtonAt(float x, float y) override;
+
+    // Dimming fade: 0 off, 1 starting, 2 running; the timer stops at 1 s.
+    int fadeState = 0;
+    float fadeTimer = 0.0f;
+
+private:
+    TDMap& mMap;
+    std::vector<std::unique_ptr<HUDWindow>> mWindows;
+    std::vector<std::unique_ptr<HUDWindow>> mPending;
+};

@@ -1,0 +1,34 @@
+#pragma once
+#include "Core/Render/BMFont.h"
+#include "Core/Resource/ResourceHandle.h"
+
+#include <functional>
+#include <string>
+
+namespace render {
+class Render;
+}
+
+// What screens need from the game: pictures come through the renderer (none:
+// layouts still give their rectangles, nothing is drawn), sounds are played
+// by name from the sound table, and shown texts are looked up by key.
+struct HUDServices {
+    render::Render* render = nullptr;
+    std::function<void(const std::string& name)> playSound;
+    std::function<std::u16string(const std::u16string& key)> localize;
+
+    void PlaySound(const std::string& name) const
+    {
+        if (playSound) playSound(name);
+    }
+    std::u16string Localize(const std::u16string& key) const { return localize ? localize(key) : key; }
+};
+
+// The game's bitmap fonts by path. The root board loads them once at start;
+// a font that is not loaded (a missing file, or no game around it) is empty,
+// and text drawn with it is skipped.
+resource::ResourceHandle<render::BMFont> HUDFont(const std::u16string& path);
+
+inline constexpr const char16_t* kHUDFontSmall = u"td/data/fonts/main_32_1";
+inline constexpr const char16_t* kHUDFontMain = u"td/data/fonts/main_42_3";
+inline constexpr const char16_t* kHUDFontLarge = u"td/data/fonts/main_80";

@@ -1,0 +1,130 @@
+// The real game binary, driven headless through input scripts.
+#include "../../Support/RunTool.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// ARGB of a pixel of a PNG file; 0 when it cannot be read.
+uint32_t PixelOf(const std::filesystem::path& png, int x, int y)
+{
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (!loaded) return 0;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) return 0;
+    uint32_t pixel = 0;
+    if (x < surface->w && y < surface->h)
+        pixel = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch)[x];
+    SDL_FreeSurface(surface);
+    return pixel;
+}
+
+bool IsBlack(uint32_t argb) { return (argb & 0xffffff) == 0; }
+
+// One player's machine: a user-data folder of its own, the demo data root.
+class GameBinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kvgame_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        home = pattern;
+        userFolder = home / "Tallmere/Fennimar";
+        dataRoot = std::filesystem::path(KV_BINARY_DIR) / "data_root";
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+
+    // Runs the game with a script (empty: none) and the given arguments.
+    int Run(const std::string& script, const std::string& arguments, std::string& output)
+    {
+        std::string environment = "XDG_DATA_HOME='" + home.string() + "'";
+        if (!script.empty()) {
+            const std::filesystem::path path = home / "script.txt";
+            std::ofstream(path) << script;
+            environment += " KORVANE_INPUT_SCRIPT='" + path.string() + "'";
+        }
+        return test::RunProgram(test::GamePath(), arguments, output, true, environment);
+    }
+    int Play(const std::string& script, std::string& output)
+    {
+        return Run(script, "--data_path '" + dataRoot.string() + "'", output);
+    }
+    std::string Log() const { return ReadAll(userFolder / "log.html"); }
+
+    std::filesystem::path home, userFolder, dataRoot;
+};
+
+TEST_F(GameBinaryTest, StartsRunsFramesAndQuitsCleanly)
+{
+    std::string output;
+    ASSERT_EQ(Play("wait_frames 10\nquit\n", output), 0) << output;
+    const std::string profiles = ReadAll(userFolder / "profiles.xml");
+    EXPECT_NE(profiles.find("<Profile "), std::string::npos) << profiles;
+    const std::string log = Log();
+    EXPECT_EQ(log.rfind("<html", 0), 0u) << log.substr(0, 200);
+    EXPECT_NE(log.find("</html>"), std::string::npos);
+}
+
+TEST_F(GameBinaryTest, DamagedProfileMessageClosesWithAClick)
+{
+    std::filesystem::create_directories(userFolder);
+    std::ofstream(userFolder / "profiles.xml") << "<profiles><profile name=";
+    std::string output;
+    ASSERT_EQ(Play("wait_state 16 10\n"
+                   "wait 0.5\n"
+                   "screenshot open.png\n"
+                   "click 510 535\n"
+                   "wait_state -1 5\n"
+                   "wait_frames 2\n"
+                   "screenshot closed.png\n"
+                   "quit\n",
+                   output),
+              0)
+        << output;
+    const std::string log = Log();
+    const size_t opened = log.find("Screen state -1 -> 16");
+    ASSERT_NE(opened, std::string::npos) << log;
+    EXPECT_NE(log.find("Screen state 16 -> -1", opened), std::string::npos);
+    // The message panel covers the middle of the screen while it is open.
+    const uint32_t open = PixelOf(home / "open.png", 512, 300);
+    EXPECT_FALSE(IsBlack(open)) << std::hex << open;
+    EXPECT_TRUE(IsBlack(PixelOf(home / "closed.png", 512, 300)));
+}
+
+TEST_F(GameBinaryTest, ArgumentsAndMissingDataAreReported)
+{
+    std::string output;
+    EXPECT_EQ(Run("", "--help", output), 0);
+    EXPECT_NE(output.find("usage: fennimar"), std::string::npos) << output;
+    output.clear();
+    EXPECT_EQ(Run("", "--data_path", output), 2);
+    EXPECT_NE(output.find("usage: fennimar"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(userFolder));   // nothing was created
+    output.clear();
+    EXPECT_EQ(Run("", "--data_path /nonexistent/data", output), 1);
+    EXPECT_NE(output.find("/nonexistent/data"), std::string::npos) << output;
+    output.clear();
+    EXPECT_EQ(Run("", "--data_path '" + home.string() + "'", output), 1);   // no data.dat, no td/
+    EXPECT_NE(output.find("neither data.dat nor a td folder"), std::string::npos) << output;
+}
+
+} // namespace
