@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -54,7 +55,9 @@ protected:
     }
 
     // Runs the game with a script (empty: none) and the given arguments.
-    int Run(const std::string& script, const std::string& arguments, std::string& output)
+    // `launcher` runs the game under another program (a virtual display).
+    int Run(const std::string& script, const std::string& arguments, std::string& output,
+            const std::string& launcher = {})
     {
         std::string environment = "XDG_DATA_HOME='" + home.string() + "'";
         if (!script.empty()) {
@@ -62,11 +65,11 @@ protected:
             std::ofstream(path) << script;
             environment += " KORVANE_INPUT_SCRIPT='" + path.string() + "'";
         }
-        return test::RunProgram(test::GamePath(), arguments, output, true, environment);
+        return test::RunProgram(test::GamePath(), arguments, output, true, environment + " " + launcher);
     }
-    int Play(const std::string& script, std::string& output)
+    int Play(const std::string& script, std::string& output, const std::string& launcher = {})
     {
-        return Run(script, "--data_path '" + dataRoot.string() + "'", output);
+        return Run(script, "--data_path '" + dataRoot.string() + "'", output, launcher);
     }
     std::string Log() const { return ReadAll(userFolder / "log.html"); }
 
@@ -125,6 +128,52 @@ TEST_F(GameBinaryTest, ArgumentsAndMissingDataAreReported)
     output.clear();
     EXPECT_EQ(Run("", "--data_path '" + home.string() + "'", output), 1);   // no data.dat, no td/
     EXPECT_NE(output.find("neither data.dat nor a td folder"), std::string::npos) << output;
+}
+
+TEST_F(GameBinaryTest, AltEnterSwitchesTheModeAndStoresIt)
+{
+    // A real X server (virtual) has a screen the 1366x768 window fits on.
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::filesystem::create_directories(userFolder);
+    std::ofstream(userFolder / "profiles.xml")
+        << R"(<Profiles currentProfile="P"><Profile name="P" version="4"><fs v="0"/></Profile></Profiles>)";
+    std::string output;
+    ASSERT_EQ(Play("wait_frames 5\nkey alt+Return\nwait_frames 10\nquit\n", output,
+                   "SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1920x1080x24'"),
+              0)
+        << output;
+    const std::string log = Log();
+    size_t at = 0;
+    for (const char* line : {"mRender-&gt;PrepareSwitchScreenMode()", "SwitchWindowMode(false)",
+                             "mRender-&gt;SwitchScreenMode()"}) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    }
+    EXPECT_NE(ReadAll(userFolder / "profiles.xml").find(R"(<fs v="1"/>)"), std::string::npos);
+}
+
+TEST_F(GameBinaryTest, SecondStartLeavesTheRunningGameAlone)
+{
+    // The first game runs a few seconds in the background.
+    std::filesystem::create_directories(home);
+    std::ofstream(home / "first.txt") << "wait 4\nquit\n";
+    const std::string first = "XDG_DATA_HOME='" + home.string() + "' KORVANE_INPUT_SCRIPT='" +
+                              (home / "first.txt").string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
+                              test::GamePath().string() + "' --data_path '" + dataRoot.string() + "' >'" +
+                              (home / "first.out").string() + "' 2>&1; echo $? >'" + (home / "first.status").string() + "'";
+    ASSERT_EQ(std::system(("(" + first + ") &").c_str()), 0);
+    for (int i = 0; i < 200 && Log().find("RenderGL::InitDeviceState") == std::string::npos; ++i) ::usleep(50000);
+    const std::string before = Log();
+    ASSERT_NE(before.find("RenderGL::InitDeviceState"), std::string::npos) << "the first game did not start";
+
+    std::string output;
+    EXPECT_EQ(Play("", output), 0) << output;
+    EXPECT_NE(output.find("Another instance"), std::string::npos) << output;
+    EXPECT_EQ(Log().rfind(before, 0), 0u);   // the first game's log only grew
+
+    for (int i = 0; i < 300 && !std::filesystem::exists(home / "first.status"); ++i) ::usleep(50000);
+    EXPECT_EQ(ReadAll(home / "first.status"), "0\n");
+    EXPECT_NE(Log().find("</html>"), std::string::npos);
 }
 
 } // namespace
