@@ -83,6 +83,8 @@ TEST_F(BMFontTest, ReaderRulesAndRejections)
          static_cast<KVResultEnum>(2), nullptr},
         {"negative unsigned", [](FontParts& p) { p.common.replace(p.common.find("pages=\"1\""), 9, "pages=\"-1\""); },
          static_cast<KVResultEnum>(2), nullptr},
+        {"negative size", [](FontParts& p) { p.info.replace(p.info.find("size=\"10\""), 9, "size=\"-10\""); },
+         KV_FAIL, u"negative size"},
         {"kerning without glyph",
          [](FontParts& p) { p.kernings.replace(p.kernings.find("second=\"66\""), 11, "second=\"67\""); }, KV_FAIL,
          nullptr},

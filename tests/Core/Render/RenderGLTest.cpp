@@ -245,14 +245,19 @@ TEST_F(RenderGLTest, ShaderThatBecomesCurrentAgainDrawsWithItsOwnTexture)
     EXPECT_EQ(Pixel(21, 1) & 0xFFFFFF, 0xFF0000u);
 }
 
-TEST_F(RenderGLTest, ModeSwitchRecreatesTargetsAndBuffers)
+TEST_F(RenderGLTest, ModeSwitchKeepsWhatTargetsHoldAndBuffersWork)
 {
     std::unique_ptr<render::Texture> target;
     gl->CreateTexture(target);
     ASSERT_EQ(target->CreateRenderTarget(8, 8), KV_OK);
+    const Image white = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
+    const Image red = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFF0000));
+    {
+        Graphics rt(gl.get(), target.get());
+        rt.DrawImage(red).Translate(4, 4); // drawn once before the switch, like a level's road picture
+    }
     ASSERT_EQ(gl->PrepareSwitchScreenMode(), KV_OK);
     ASSERT_EQ(gl->SwitchScreenMode(test::Params(kWidth, kHeight)), KV_OK);
-    const Image white = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
     {
         Graphics rt(gl.get(), target.get());
         rt.DrawImage(white);
@@ -261,8 +266,8 @@ TEST_F(RenderGLTest, ModeSwitchRecreatesTargetsAndBuffers)
         g.SetBlendMode(render::BlendOpaque);
         g.DrawImage(Image::FromTexture(target.get())).Translate(5, 5);
     });
-    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, 0u); // recreated empty (transparent black)
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);  // drawn after the switch
+    EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, 0xFF0000u); // drawn before it, still there
 }
 
 TEST_F(RenderGLTest, UnfocusedFullScreenWindowKeepsDrawing)
