@@ -10,14 +10,7 @@ namespace {
 
 using render::BMFont;
 
-class CaptureOutput : public base::LogOutput {
-public:
-    explicit CaptureOutput(std::u16string* sink) : mSink(sink) {}
-    void Write(const std::u16string& text) override { *mSink += text; }
-
-private:
-    std::u16string* mSink;
-};
+using test::CaptureOutput;
 
 struct FontParts {
     std::string info = R"(<info face="Test" size="10" bold="0" italic="0" charset="" unicode="1" stretchH="100" smooth="1" aa="1" padding="0,0,0,0" spacing="1,1" outline="0"/>)";

@@ -222,6 +222,18 @@ TEST_F(CommandBufferTest, FrameAbandonedHalfWayIsClosedAndItsStateSentAgain)
     EXPECT_EQ(render.draws[0].texture, blue.get());
 }
 
+TEST(RenderTeardown, BuiltInShadersGoWithoutComplaint)
+{
+    std::u16string logged;
+    base::MainLog::Instance().AddPlainOutput(new test::CaptureOutput(&logged));
+    {
+        render::RenderNull render;
+        ASSERT_EQ(render.InitRender(nullptr, test::Params(64, 64)), KV_OK);
+    }
+    EXPECT_EQ(logged.find(u"already unloaded"), std::u16string::npos) << std::string(logged.begin(), logged.end());
+    delete &base::MainLog::Instance();
+}
+
 TEST_F(CommandBufferTest, QuadsDoNotVanishWhenTheMainBuffersAreFull)
 {
     auto texture = MakeTexture(render, 2, 2);

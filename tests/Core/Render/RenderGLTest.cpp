@@ -270,6 +270,28 @@ TEST_F(RenderGLTest, ModeSwitchKeepsWhatTargetsHoldAndBuffersWork)
     EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, 0xFF0000u); // drawn before it, still there
 }
 
+TEST_F(RenderGLTest, PresentsWithVsyncUnlessTurnedOff)
+{
+    EXPECT_NE(SDL_GL_GetSwapInterval(), 0);   // plain (1) or adaptive (-1)
+    gl.reset();
+    gl = std::make_unique<render::RenderGL>();
+    render::RenderInitParams params = test::Params(kWidth, kHeight);
+    params.vsync = 0;
+    ASSERT_EQ(gl->InitRender(window, params), KV_OK);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
+}
+
+TEST_F(RenderGLTest, DeviceThatCannotDrawWaitsInsteadOfSpinning)
+{
+    // A prepared mode switch that was never carried out: the check brings the
+    // device back, but this frame is not drawn and the loop must not spin.
+    ASSERT_EQ(gl->PrepareSwitchScreenMode(), KV_OK);
+    const uint64_t before = SDL_GetTicks64();
+    EXPECT_FALSE(gl->CheckDevice());
+    EXPECT_GE(SDL_GetTicks64() - before, render::RenderGL::kNotDrawableWaitMs);
+    EXPECT_TRUE(gl->CheckDevice());
+}
+
 TEST_F(RenderGLTest, UnfocusedFullScreenWindowKeepsDrawing)
 {
     // Full screen on the offscreen driver's display, which never gives a window the focus.
