@@ -293,6 +293,7 @@ int RunView(const std::vector<std::string>& args)
         return scene->Draw(graphics);
     };
     if (!options.screenshot.empty()) {
+        scene->PrepareScreenshot();
         if (screen.DrawFrame(draw, nullptr, false) != KV_OK) return 1;
         return WriteScreenshot(render, fit, options.screenshot);
     }

@@ -106,7 +106,11 @@ public:
 
     KVResultEnum Load(render::Render& render) override
     {
-        if (mPlayer.Open(mPath) != 0) return KV_FAIL;
+        if (mPlayer.Open(mPath) != 0) {
+            std::fprintf(stderr, "view: cannot play the video %s (missing, or not a Theora video; see the log)\n",
+                         base::ConvertToNarrow(mPath).c_str());
+            return KV_FAIL;
+        }
         KV_RETURN_IF_FAILED(render.CreateTexture(mTexture));
         KV_RETURN_IF_FAILED(mTexture->CreateDynamic(mPlayer.Width(), mPlayer.Height()));
         std::printf("%dx%d, %.3f s per frame\n", mPlayer.Width(), mPlayer.Height(), mPlayer.FrameDuration());
@@ -123,6 +127,9 @@ public:
         SoundSystem::Instance().Update(dt);
     }
 
+    // The intro fades in from black: the screenshot shows it two seconds in.
+    void PrepareScreenshot() override { Update(kScreenshotTime); }
+
     KVResultEnum Draw(render::Graphics& graphics) override
     {
         // Fills the design height, centred, as the intro screen shows it.
@@ -138,6 +145,8 @@ private:
         // The same track again restarts once it has ended.
         SoundSystem::Instance().PlayMusic(base::ConvertToNarrow(mPath.substr(0, mPath.size() - 4) + u".ogg"));
     }
+
+    static constexpr float kScreenshotTime = 2.0f;
 
     std::u16string mPath;
     video::TheoraPlayer mPlayer;

@@ -17,6 +17,9 @@ public:
     virtual ~ViewScene() = default;
     virtual KVResultEnum Load(render::Render& render) = 0;
     virtual void Update(float dt) {}
+    // Before the one frame of --screenshot: a scene whose start shows little
+    // (a video fading in from black) moves on to what it is about.
+    virtual void PrepareScreenshot() {}
     virtual KVResultEnum Draw(render::Graphics& graphics) = 0;
 };
 
