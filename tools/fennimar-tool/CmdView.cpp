@@ -104,7 +104,7 @@ const ViewMode kImageMode(
     "image", "a picture (.dds, .png, .jpg, .gif, .tga)",
     [](const std::u16string& path) {
         for (const char16_t* extension : {u".dds", u".png", u".jpg", u".gif", u".tga"})
-            if (EndsWith(path, extension)) return true;
+            if (EndsWith(path, extension)) return AssetExists(path);
         return false;
     },
     [](const std::u16string& path) -> std::unique_ptr<ViewScene> { return std::make_unique<ImageScene>(path); });
@@ -193,8 +193,7 @@ const ViewMode* ChooseMode(ViewOptions& options, std::string& error, bool& usage
     }
     usage = false;
     const std::string asset = base::ConvertToNarrow(options.asset);
-    file::FileManager& files = file::FileManager::Instance();
-    if (!files.FileExists(options.asset) && !files.DirectoryExists(options.asset))
+    if (!AssetExists(options.asset))
         error = "no asset " + asset + " in the data root " + options.dataRoot;
     else
         error = "no viewer knows " + asset + " (fennimar-tool view lists the kinds; --mode NAME chooses one)";
@@ -330,4 +329,10 @@ ViewMode::ViewMode(const char* name_, const char* description_, Claims claims_, 
 const std::vector<const ViewMode*>& ViewMode::All()
 {
     return Modes();
+}
+
+bool AssetExists(const std::u16string& path)
+{
+    file::FileManager& files = file::FileManager::Instance();
+    return files.FileExists(path) || files.DirectoryExists(path);
 }

@@ -95,7 +95,10 @@ private:
 
 const ViewMode kEffectMode(
     "effect", "an effect library (.ptc), or one effect of it: library.ptc#name",
-    [](const std::u16string& path) { return path.find(u".ptc") != std::u16string::npos; },
+    [](const std::u16string& path) {
+        const size_t library = path.find(u".ptc");
+        return library != std::u16string::npos && AssetExists(path.substr(0, library + 4));
+    },
     [](const std::u16string& path) -> std::unique_ptr<ViewScene> { return std::make_unique<EffectScene>(path); });
 
 // ---- the intro video ----
@@ -155,7 +158,7 @@ private:
 
 const ViewMode kVideoMode(
     "video", "a Theora video (.ogv) with its sound track (.ogg beside it)",
-    [](const std::u16string& path) { return EndsWith(path, u".ogv"); },
+    [](const std::u16string& path) { return EndsWith(path, u".ogv") && AssetExists(path); },
     [](const std::u16string& path) -> std::unique_ptr<ViewScene> { return std::make_unique<VideoScene>(path); });
 
 } // namespace

@@ -46,3 +46,8 @@ struct ViewMode {
 
     static const std::vector<const ViewMode*>& All();
 };
+
+// Whether a file or folder of that path is below the data root (loose or in
+// the pack): modes that know an asset by its extension claim only what exists,
+// so that a missing asset is told apart from one that no mode knows.
+bool AssetExists(const std::u16string& path);
