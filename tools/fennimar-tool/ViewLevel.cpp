@@ -138,9 +138,11 @@ private:
     // One battlefield frame: the commands that are due, the field, then the view.
     void Step(float dt)
     {
-        for (; mNext < mCommands.size() && mCommands[mNext].time <= mClock; ++mNext)
-            if (!ExecuteSimCommand(*mMap, mCommands[mNext]))
-                std::fprintf(stderr, "view: command on line %d could not act\n", mCommands[mNext].line);
+        for (; mNext < mCommands.size() && mCommands[mNext].time <= mClock; ++mNext) {
+            std::string why;
+            if (!ExecuteSimCommand(*mMap, mCommands[mNext], &why))
+                std::fprintf(stderr, "view: command on line %d could not act: %s\n", mCommands[mNext].line, why.c_str());
+        }
         mMap->Update(dt);
         mView->Update(dt);
         mClock += dt;

@@ -236,6 +236,9 @@ void TDMap::ResetLevel()
     hintHideTime = 0.0f;
     hintSpawners.clear();
     kills = 0;
+    skippedEnemies = 0;
+    enteredEnemies = 0;
+    unplayable = false;
     resultKind = 0;
     stars = 0;
     gemsAwarded = 0;
@@ -400,8 +403,14 @@ void TDMap::StartNextWaves()
     const int count = static_cast<int>(level.waves.size());
     while (currentWave < count && level.waves[static_cast<size_t>(currentWave)]->linked != -1) ++currentWave;
     if (currentWave >= count) {
-        // A level that never loaded has no waves, and nothing to win.
-        if (levelLoaded) Victory();
+        // A level that never loaded, has no wave, or whose waves brought no
+        // enemy onto the field was never played, and has nothing to win.
+        if (levelLoaded && enteredEnemies > 0) {
+            Victory();
+        } else if (levelLoaded && !unplayable) {
+            unplayable = true;
+            KV_LOG(u"level %s has no wave that brings an enemy onto the field; it cannot be won\n") << levelPath;
+        }
         return;
     }
     TDWaveProto& first = *level.waves[static_cast<size_t>(currentWave)];
@@ -436,6 +445,7 @@ void TDMap::UpdateWave(TDWaveProto& wave, float dt)
         if (!at) {
             KV_LOG(u"wave spawner %d names no point; its enemy is skipped\n") << wave.spawner;
             entry.state = TDSpawnEntry::Escaped;
+            ++skippedEnemies;
             continue;
         }
         SpawnUnit(entry, *at);
@@ -452,6 +462,7 @@ TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at)
     if (!base) {
         KV_LOG(u"enemy type %d is not in the units sheet; it is skipped\n") << entry.id;
         entry.state = TDSpawnEntry::Escaped;
+        ++skippedEnemies;
         return nullptr;
     }
     entry.state = TDSpawnEntry::Spawned;
@@ -475,6 +486,9 @@ TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at)
         KV_LOG(u"enemy %d at point %d has no route to the goal; it is removed\n") << entry.id << at.id;
         unit.active = false;
         unit.discarded = true;
+        ++skippedEnemies;
+    } else {
+        ++enteredEnemies;
     }
     unit.SetRoute(route);
     Events().OnEnemySpawned(unit);

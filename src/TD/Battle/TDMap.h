@@ -172,7 +172,7 @@ public:
     float gameSpeed = 0.0f;
     float fieldClock = 0.0f;
     float frameTime = 0.0f;
-    float simulatedTime = 0.0f;
+    double simulatedTime = 0.0;   // field time played; a double keeps long runs moving
     TDUnit* focusedEnemy = nullptr;
     int selectedSpell = -1;   // key of the selected spell button, -1 none
 
@@ -195,6 +195,13 @@ public:
     std::vector<TDSpellSheetRow> spellRows;   // the spells sheet, read by the owner
     std::vector<TDSpellSlot> spellSlots;
     int kills = 0;
+    // Enemies of the waves that never reached the field (a spawner naming no
+    // point, a unit id missing from the sheet, no route to the goal), and
+    // those that did. A level is won only by playing it: when its waves are
+    // over and none brought an enemy onto the field, it is unplayable.
+    int skippedEnemies = 0;
+    int enteredEnemies = 0;
+    bool unplayable = false;
     int resultKind = 0;   // 2 victory, 1 defeat
     int stars = 0;
     int gemsAwarded = 0;     // stars and episode bonus

@@ -139,7 +139,25 @@ void Profiles::LoadFromBytes(const std::string& bytes)
         MarkUnusable("has no currentProfile");
         return;
     }
-    SelectProfile(base::ConvertToWide(current));
+    const std::u16string currentName = base::ConvertToWide(current);
+    RestorePlaceholder();
+    SelectProfile(currentName);
+}
+
+void Profiles::RestorePlaceholder()
+{
+    // The profile screens never list the first profile: it must be the
+    // placeholder, or the first named profile could never be chosen again.
+    tinyxml2::XMLElement* first = mRoot->FirstChildElement("Profile");
+    const char* firstName = first ? first->Attribute("name") : nullptr;
+    if (first && firstName && base::ConvertToWide(firstName) == kPlaceholderName) return;
+    tinyxml2::XMLElement* placeholder = FindProfile(kPlaceholderName);
+    if (!placeholder) {
+        placeholder = mDocument->NewElement("Profile");
+        placeholder->SetAttribute("name", base::ConvertToNarrow(kPlaceholderName).c_str());
+    }
+    KV_LOG(u"profiles: %s has no placeholder profile in the first place; it is put back\n") << GetFilePath();
+    mRoot->InsertFirstChild(placeholder);
 }
 
 void Profiles::MarkUnusable(const std::string& reason)
@@ -177,6 +195,12 @@ KVResultEnum Profiles::Save()
 {
     if (!mDocument || !mRoot) return KV_FAIL;
     if (mDryRun) return KV_OK;
+    mSaveError.clear();
+    const auto fail = [this](const std::string& why) {
+        KV_LOG(u"profiles: %s\n") << why;
+        mSaveError = why;
+        return KV_FAIL;
+    };
     // Only the store element is written: stray top-level nodes that the
     // lenient parser accepted may not read back, and must never make the next
     // start see a corrupt store.
@@ -187,28 +211,26 @@ KVResultEnum Profiles::Save()
     const std::string path = base::ConvertToNarrow(GetFilePath());
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        KV_LOG(u"profiles: cannot create %s (%s)\n") << temporary << ErrorText();
-        return KV_FAIL;
-    }
+    if (fd < 0) return fail("cannot create " + temporary + " (" + ErrorText() + ")");
     const bool written = WriteAll(fd, printer.CStr(), size) && ::fsync(fd) == 0;
     const std::string writeError = written ? std::string() : ErrorText();
     if (::close(fd) != 0 || !written) {
-        KV_LOG(u"profiles: cannot write %s (%s)\n") << temporary << (written ? ErrorText() : writeError);
+        const std::string why = "cannot write " + temporary + " (" + (written ? ErrorText() : writeError) + ")";
         ::unlink(temporary.c_str());
-        return KV_FAIL;
+        return fail(why);
     }
     if (mUnusableFileOnDisk) {
         if (KeepUnusableFile(path) != KV_OK) {
             ::unlink(temporary.c_str());
+            mSaveError = "cannot keep the unusable store " + path + " aside";
             return KV_FAIL;
         }
         mUnusableFileOnDisk = false;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        KV_LOG(u"profiles: cannot replace %s (%s)\n") << path << ErrorText();
+        const std::string why = "cannot replace " + path + " (" + ErrorText() + ")";
         ::unlink(temporary.c_str());
-        return KV_FAIL;
+        return fail(why);
     }
     SyncFolderOf(path);
     return KV_OK;
@@ -255,6 +277,12 @@ void Profiles::DeleteProfile(const std::u16string& name)
 bool Profiles::RenameCurrentProfile(const std::u16string& newName)
 {
     if (!mCurrent) return false;
+    // The placeholder stands for "no named profile yet" and is never listed:
+    // renamed, or taken as a name, it would hide a profile from the player.
+    if (GetCurrentProfileName() == kPlaceholderName || newName == kPlaceholderName) {
+        KV_LOG(u"profiles: the placeholder profile is neither renamed nor a new name; the rename is refused\n");
+        return false;
+    }
     const tinyxml2::XMLElement* holder = FindProfile(newName);
     if (holder && holder != mCurrent) {
         KV_LOG(u"profiles: a profile named %s exists already; the rename is refused\n") << newName;

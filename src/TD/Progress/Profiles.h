@@ -50,7 +50,8 @@ public:
     // one (or a new placeholder) becomes current. Does not save.
     void DeleteProfile(const std::u16string& name);
     // Renames the current profile. Refused (false, nothing changed) when
-    // there is no current profile or another profile already has the name.
+    // there is no current profile, another profile already has the name, or
+    // the placeholder would be renamed or named.
     bool RenameCurrentProfile(const std::u16string& newName);
 
     std::u16string GetCurrentProfileName() const;
@@ -66,6 +67,9 @@ public:
     // The backup name the unusable file got at the first save (empty before).
     const std::u16string& GetBackupPath() const { return mBackupPath; }
 
+    // Why the last save failed (empty after a successful one).
+    const std::string& GetSaveError() const { return mSaveError; }
+
     // A second running instance must not write the store at exit.
     void SetSaveAtExit(bool save) { mSaveAtExit = save; }
     // A dry run (tools that play with a profile without keeping the
@@ -76,6 +80,8 @@ private:
     void ResetDocument();
     void LoadFromBytes(const std::string& bytes);
     void MarkUnusable(const std::string& reason);
+    // Puts the placeholder back in the first place when a loaded file lacks it there.
+    void RestorePlaceholder();
     tinyxml2::XMLElement* FindProfile(const std::u16string& name) const;
     KVResultEnum KeepUnusableFile(const std::string& path);
 
@@ -85,6 +91,7 @@ private:
     std::u16string mFolder;
     std::u16string mFileName = u"profiles.xml";
     std::u16string mBackupPath;
+    std::string mSaveError;
     bool mCorrupt = false;
     bool mUnusableFileOnDisk = false; // kept aside before the next save
     bool mSaveAtExit = true;

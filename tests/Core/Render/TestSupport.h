@@ -1,4 +1,5 @@
 #pragma once
+#include "Core/Base/Log.h"
 #include "Core/Base/Stream.h"
 #include "Core/Render/Null/RenderNull.h"
 
@@ -12,6 +13,17 @@
 #include <vector>
 
 namespace test {
+
+// Collects what the main log writes.
+class CaptureOutput : public base::LogOutput {
+public:
+    explicit CaptureOutput(std::u16string* sink) : mSink(sink) {}
+    void Write(const std::u16string& text) override { *mSink += text; }
+
+private:
+    std::u16string* mSink;
+};
+
 
 // Read-only stream over bytes.
 class BytesStream : public base::Stream {

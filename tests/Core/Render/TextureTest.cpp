@@ -18,14 +18,7 @@ std::unique_ptr<render::Texture> Load(render::Render& r, const std::vector<uint8
     return t;
 }
 
-class CaptureOutput : public base::LogOutput {
-public:
-    explicit CaptureOutput(std::u16string* sink) : mSink(sink) {}
-    void Write(const std::u16string& text) override { *mSink += text; }
-
-private:
-    std::u16string* mSink;
-};
+using test::CaptureOutput;
 
 class TextureTest : public ::testing::Test {
 protected:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -92,10 +94,42 @@ TEST(PathGraphTest, LaneOffsetsSideAndDirection)
         ASSERT_LE(lane.size(), 22u);
         // Samples run from the link's start to its end, displaced along the normal (0, 1).
         EXPECT_NEAR(lane.front().x, 0.0f, 1e-3f);
-        EXPECT_NEAR(lane.back().x, 100.0f, 6.0f);
+        EXPECT_NEAR(lane.back().x, 100.0f, 1e-3f);   // the link's end, not the last sample before it
         for (const TDPathSample& sample : lane) EXPECT_NEAR(sample.y, c.laneY, 1e-3f);
         EXPECT_NEAR(lane[10].x, 50.0f, 1.0f);
     }
+}
+
+TEST(PathGraphTest, WalkersCrossLinkChangesWithoutJumping)
+{
+    // Curved and straight links: every lane ends on its link's end point.
+    Battle battle;
+    ASSERT_TRUE(battle.Start("<map><points><p x='0' y='300' id='1'><param name='spawn' value='1'/></p>"
+                             "<p x='300' y='100' id='2'/><p x='600' y='300' id='4'/>"
+                             "<p x='900' y='300' id='3'><param name='goal' value='1'/></p></points>"
+                             "<links><l sid='1' eid='2' anchor_x='50' anchor_y='100'/>"
+                             "<l sid='2' eid='4' anchor_x='550' anchor_y='100'/>"
+                             "<l sid='4' eid='3' anchor_x='750' anchor_y='300'/></links><waves>" +
+                             Battle::Wave(1, 1) + "</waves></map>"));
+    for (int link = 0; link < 3; ++link) {
+        const TDLink& l = battle.map->level.links[static_cast<size_t>(link)];
+        const TDPolyline lane = TDPathGraph::ComputeLane(battle.map->level, l, 0);
+        const TDPoint* end = battle.map->FindPoint(l.endId);
+        ASSERT_FALSE(lane.empty());
+        EXPECT_NEAR(lane.back().x, end->x, 1e-2f) << link;
+        EXPECT_NEAR(lane.back().y, end->y, 1e-2f) << link;
+    }
+    battle.Run(0.05f);
+    ASSERT_EQ(battle.map->units.size(), 1u);
+    const TDUnit& walker = *battle.map->units[0];
+    float largest = 0.0f;
+    for (int frame = 0; frame < 3000 && battle.map->economy.leaks == 0; ++frame) {
+        const float x = walker.x, y = walker.y;
+        battle.map->Update(0.01f);
+        if (battle.map->economy.leaks == 0) largest = std::max(largest, std::hypot(walker.x - x, walker.y - y));
+    }
+    EXPECT_EQ(battle.map->economy.leaks, 1);
+    EXPECT_LT(largest, 2.0f);   // 0.5 a frame at speed 50, a little more along the curves
 }
 
 TEST(PathGraphTest, ZeroLengthLinkAndPositionsPastTheEnd)

@@ -59,6 +59,51 @@ TEST_F(ProfilesTest, FirstStartWritesTheExactFile)
     EXPECT_EQ(profile.GetSelectedProfileName(), u"");
 }
 
+TEST_F(ProfilesTest, FirstSaveOfAFreshStoreHoldsModeAndGems)
+{
+    ASSERT_EQ(mStore->Load(), KV_OK);
+    TDProfile profile(*mStore, nullptr);
+    profile.SwitchProfile(u"Player01234567890123456789");   // what start-up does first
+    const std::string text = ReadFile(FilePath());
+    EXPECT_NE(text.find("<mode v=\"0\"/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<gems amount=\"0\"/>"), std::string::npos) << text;
+}
+
+TEST_F(ProfilesTest, PlaceholderStaysFirstAndKeepsItsName)
+{
+    ASSERT_EQ(mStore->Load(), KV_OK);
+    TDProfile profile(*mStore, nullptr);
+    // Renaming the placeholder would hide it as a named profile that is never listed.
+    EXPECT_FALSE(profile.RenameProfile(u"Anna"));
+    EXPECT_EQ(mStore->GetCurrentProfileName(), u"Player01234567890123456789");
+    profile.CreateProfile(u"Anna");
+    EXPECT_FALSE(profile.RenameProfile(u"Player01234567890123456789"));
+    EXPECT_EQ(profile.GetProfileNames(), std::vector<std::u16string>{u"Anna"});
+
+    // A file without the placeholder gets it back in the first place; every named profile stays listed.
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"missing", "<Profiles currentProfile=\"Bo\"><Profile name=\"Bo\"><gems amount=\"7\"/></Profile>"
+                    "<Profile name=\"Cy\"/></Profiles>"},
+        {"not first", std::string("<Profiles currentProfile=\"Bo\"><Profile name=\"Bo\"><gems amount=\"7\"/></Profile>"
+                                  "<Profile name=\"") + kPlaceholder + "\"/><Profile name=\"Cy\"/></Profiles>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(c.file);
+        const auto store = Reload();
+        EXPECT_FALSE(store->IsProfileCorrupt());
+        EXPECT_EQ(store->GetProfileNames(),
+                  (std::vector<std::u16string>{u"Player01234567890123456789", u"Bo", u"Cy"}));
+        TDProfile reread(*store, nullptr);
+        EXPECT_EQ(reread.GetProfileNames(), (std::vector<std::u16string>{u"Bo", u"Cy"}));
+        EXPECT_EQ(reread.GetSelectedProfileName(), u"Bo");
+        EXPECT_EQ(reread.GetGems(), 7);
+    }
+}
+
 TEST_F(ProfilesTest, CreateRenameAndDeleteProfiles)
 {
     mStore->Load();
