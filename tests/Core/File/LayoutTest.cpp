@@ -154,6 +154,18 @@ TEST(PsdLayout, SingleLayerAndTruncatedDocuments)
     }
 }
 
+// A layer's record may declare far more pixels than its channels can hold;
+// such a layer is refused before its pixels are allocated.
+TEST(PsdLayout, LayerLargerThanItsDataIsRefusedBeforeAllocating)
+{
+    PsdDocument document;
+    ASSERT_TRUE(document.Parse(WritePsd({{"huge", 0, 0, 30000, 30000, 255, -1, 1, 2, 3, 4, true}})));
+    ASSERT_EQ(document.GetLayers().size(), 1u);
+    std::vector<uint8_t> rgba;
+    EXPECT_FALSE(document.DecodePixels(document.GetLayers()[0], rgba));
+    EXPECT_LT(rgba.capacity(), 1u << 20);
+}
+
 namespace {
 
 class LayoutFolderTest : public filetest::TempFolderTest {};
