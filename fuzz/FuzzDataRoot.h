@@ -1,7 +1,9 @@
 #pragma once
 // A data root of the fuzz process's own in shared memory (files written for
 // every input stay off the disk), made the file manager's current folder,
-// and a way to put the input under a name of the data set.
+// and a way to put the input under a name of the data set. The process
+// changes its folder on the first input, so corpus folders given to these
+// targets must be absolute paths.
 #include "Core/File/FileManager.h"
 
 #include <cstdint>

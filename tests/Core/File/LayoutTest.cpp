@@ -164,6 +164,12 @@ TEST(PsdLayout, LayerLargerThanItsDataIsRefusedBeforeAllocating)
     std::vector<uint8_t> rgba;
     EXPECT_FALSE(document.DecodePixels(document.GetLayers()[0], rgba));
     EXPECT_LT(rgba.capacity(), 1u << 20);
+
+    // An empty layer (a group marker) decodes to no pixels.
+    PsdDocument empty;
+    ASSERT_TRUE(empty.Parse(WritePsd({{"</Layer group>", 0, 0, 0, 0, 255, 3}})));
+    EXPECT_TRUE(empty.DecodePixels(empty.GetLayers()[0], rgba));
+    EXPECT_TRUE(rgba.empty());
 }
 
 namespace {

@@ -171,7 +171,7 @@ bool PsdDocument::DecodeChannel(const Layer::Channel& channel, int width, int he
     if (compression == 0) {
         std::string raw;
         if (!r.Bytes(pixels, raw)) return false;
-        std::memcpy(out.data(), raw.data(), pixels);
+        std::copy(raw.begin(), raw.end(), out.begin()); // an empty layer has no buffer to copy into
         return true;
     }
     if (compression != 1) return false;
