@@ -19,6 +19,8 @@
 #include "TD/View/TDFieldView.h"
 #include "TD/View/TDSpritePictures.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -123,7 +125,15 @@ public:
         mView = std::make_unique<TDFieldView>(render, *mMap, *mPictures, *mEffects);
         for (int flag : {1, 3}) mView->SetDebugFlag(flag, mOptions.debug[flag]);
         mView->StartLevel();
-        while (mClock + kStep / 2 < mOptions.time) Step(kStep);
+        for (int step = 0; mClock + kStep / 2 < mOptions.time; ++step) {
+            // SDL turns SIGTERM and SIGINT into a quit request: a long
+            // pre-play honours it once a second of frame time.
+            if (step % 60 == 0 && SDL_QuitRequested()) {
+                std::fprintf(stderr, "view: quit requested during the pre-play\n");
+                return KV_FAIL;
+            }
+            Step(kStep);
+        }
         std::printf("level %d of episode %d, mode %d, after %.2f s: %zu enemies, %zu towers, gold %d\n",
                     mOptions.level, mOptions.episode, mOptions.mode, mClock, mMap->units.size(),
                     mMap->towers.size(), mMap->economy.gold);

@@ -6,6 +6,7 @@
 #include "TD/Battle/TDBattleEvents.h"
 #include "TD/Battle/TDLevelReader.h"
 #include "TD/Battle/TDModifiers.h"
+#include "TD/Battle/TDNumber.h"
 #include "TD/Battle/TDSpell.h"
 #include "TD/Data/TDProto.h"
 #include "TD/Data/TDProtoTable.h"
@@ -264,7 +265,7 @@ void TDMap::ParseLevel(std::string_view text)
 {
     if (!TDLevelReader::Parse(text, level)) return;
     levelLoaded = true;
-    const int start = level.budget + static_cast<int>(level.budget * budgetBonus);
+    const int start = TDNumber::SaturatingAdd(level.budget, TDNumber::ToInt(level.budget * budgetBonus));
     economy.gold = economy.displayedGold = economy.startBudget = start;
     // Spots the player bought on this level before stay bought.
     if (services.profile)

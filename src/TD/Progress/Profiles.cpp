@@ -8,6 +8,7 @@
 #include <tinyxml2.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -40,6 +41,25 @@ void SyncFolderOf(const std::string& path)
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// The file a path names once symbolic links are followed, even when the
+// final target does not exist yet. A relative link is read from its own
+// folder. Gives up on a loop (the path itself is then used).
+std::string FollowLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<size_t>(length) >= target.size()) return current;
+        target.resize(static_cast<size_t>(length));
+        const size_t slash = current.rfind('/');
+        current = target[0] == '/' || slash == std::string::npos ? target : current.substr(0, slash + 1) + target;
+    }
+    return path;
 }
 
 std::string DateStamp()
@@ -94,6 +114,8 @@ KVResultEnum Profiles::Load()
     mUnusableFileOnDisk = false;
 
     const std::string path = base::ConvertToNarrow(GetFilePath());
+    // What a save cut short by a crash left behind; the store itself is whole.
+    ::unlink(TemporaryPath(FollowLinks(path)).c_str());
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         // A new installation: the placeholder profile, saved with the first save.
@@ -208,11 +230,20 @@ KVResultEnum Profiles::Save()
     mRoot->Accept(&printer);
     const size_t size = printer.CStrSize() > 0 ? static_cast<size_t>(printer.CStrSize() - 1) : 0;
 
-    const std::string path = base::ConvertToNarrow(GetFilePath());
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    // A store that is a symbolic link is written through to the file it
+    // names, so the file the user keeps goes on receiving the progress.
+    const std::string path = FollowLinks(base::ConvertToNarrow(GetFilePath()));
+    const std::string temporary = TemporaryPath(path);
+    // The file keeps its permissions; a new one is private to the user.
+    struct stat existing {};
+    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0600;
+    // One fixed name: a save cut short by a crash leaves at most this one
+    // file, which the next load removes and the next save replaces. A link
+    // planted under that name is removed, never followed.
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return fail("cannot create " + temporary + " (" + ErrorText() + ")");
-    const bool written = WriteAll(fd, printer.CStr(), size) && ::fsync(fd) == 0;
+    const bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, printer.CStr(), size) && ::fsync(fd) == 0;
     const std::string writeError = written ? std::string() : ErrorText();
     if (::close(fd) != 0 || !written) {
         const std::string why = "cannot write " + temporary + " (" + (written ? ErrorText() : writeError) + ")";
@@ -234,6 +265,11 @@ KVResultEnum Profiles::Save()
     }
     SyncFolderOf(path);
     return KV_OK;
+}
+
+std::string Profiles::TemporaryPath(const std::string& storePath)
+{
+    return storePath + ".saving";
 }
 
 tinyxml2::XMLElement* Profiles::FindProfile(const std::u16string& name) const

@@ -18,8 +18,9 @@ namespace file {
 // It loads, saves, selects, renames and deletes profiles and knows nothing
 // about the game's values.
 //
-// Saving is atomic (a temporary file in the same folder, flushed to disk and
-// renamed over the old one). A file that cannot be used (unparsable, no
+// Saving is atomic (a temporary file of a fixed name in the same folder,
+// flushed to disk and renamed over the old one). A store that is a symbolic
+// link is written through to the file it names, keeping that file's mode. A file that cannot be used (unparsable, no
 // "Profiles" element, no "currentProfile") is kept beside it under a dated
 // backup name before the first save replaces it.
 class Profiles : public base::Singletone<Profiles> {
@@ -84,6 +85,8 @@ private:
     void RestorePlaceholder();
     tinyxml2::XMLElement* FindProfile(const std::u16string& name) const;
     KVResultEnum KeepUnusableFile(const std::string& path);
+    // Where a save writes before it renames the file over the store.
+    static std::string TemporaryPath(const std::string& storePath);
 
     std::unique_ptr<tinyxml2::XMLDocument> mDocument;
     tinyxml2::XMLElement* mRoot = nullptr;

@@ -67,6 +67,87 @@ TEST(LevelReaderTest, BrokenOrMissingLevelIsNeverWon)
     EXPECT_EQ(missing.map->resultKind, 0);
 }
 
+// Lists beyond the level limits are cut there, so one file cannot make the
+// field take minutes or gigabytes.
+TEST(LevelReaderTest, ListsAreCutAtTheLevelLimits)
+{
+    auto repeat = [](const std::string& element, size_t count) {
+        std::string out;
+        for (size_t i = 0; i < count; ++i) out += element;
+        return out;
+    };
+    const std::string entry = "<e id='1' x='0'/>";
+    std::string params;
+    for (size_t i = 0; i < TDLevelLimits::kParams + 20; ++i)
+        params += "<p name='n" + std::to_string(i) + "' value='1'/>";
+    const TDLevel lists = ParsedLevel(
+        "<map><points>" + repeat("<p x='1' y='2'/>", TDLevelLimits::kPoints + 3) + "</points><links>" +
+        repeat("<l sid='1' eid='2'/>", TDLevelLimits::kLinks + 3) + "</links><spots><spot>" + params + "</spot>" +
+        repeat("<spot x='1'/>", TDLevelLimits::kSpots + 3) + "</spots><waves>" +
+        repeat("<wave>" + entry + "</wave>", TDLevelLimits::kWaves + 3) + "</waves></map>");
+    EXPECT_EQ(lists.points.size(), TDLevelLimits::kPoints);
+    EXPECT_EQ(lists.links.size(), TDLevelLimits::kLinks);
+    EXPECT_EQ(lists.spots.size(), TDLevelLimits::kSpots);
+    EXPECT_TRUE(lists.spots[0].params.Has("n" + std::to_string(TDLevelLimits::kParams - 1)));
+    EXPECT_FALSE(lists.spots[0].params.Has("n" + std::to_string(TDLevelLimits::kParams)));
+    EXPECT_EQ(lists.waves.size(), TDLevelLimits::kWaves);
+
+    // Entries: at most so many per wave, and so many in the level; a wave
+    // left without any is dropped like an empty one.
+    const size_t fullWaves = TDLevelLimits::kEntries / TDLevelLimits::kEntriesPerWave;
+    const TDLevel entries = ParsedLevel(
+        "<map><waves>" + repeat("<wave>" + repeat(entry, TDLevelLimits::kEntriesPerWave + 7) + "</wave>", fullWaves + 1) +
+        "</waves></map>");
+    ASSERT_EQ(entries.waves.size(), fullWaves);
+    for (const auto& wave : entries.waves) EXPECT_EQ(wave->entries.size(), TDLevelLimits::kEntriesPerWave);
+}
+
+// Numbers are clamped on reading: no sum of them overflows, and gold held at
+// the int range instead of wrapping.
+TEST(LevelReaderTest, NumbersAreClampedAndGoldSaturates)
+{
+    const TDLevel level = ParsedLevel(
+        "<map><budget>-2147483648</budget><spots><spot x='1e30' y='-1e30'>"
+        "<p name='cost_gold' value='1e20'/><p name='cost_real' value='-1e20'/></spot></spots>"
+        "<waves timeout='1e30'><wave timeout='2147483647' wipeAward='2147483647' scale='1e30'>"
+        "<e x='3e38' y='-3e38'/></wave><wave timeout='-2147483648' wipeAward='-2147483648'><e/></wave>"
+        "</waves></map>");
+    const int seconds = TDLevelLimits::kSeconds;
+    EXPECT_EQ(level.budget, -TDLevelLimits::kGold);
+    EXPECT_EQ(level.wavesOffset, static_cast<float>(seconds));
+    ASSERT_EQ(level.waves.size(), 2u);
+    EXPECT_EQ(level.waves[0]->timeout, 2 * seconds);
+    EXPECT_EQ(level.waves[1]->timeout, 0);
+    EXPECT_EQ(level.waves[0]->wipeAward, TDLevelLimits::kGold);
+    EXPECT_EQ(level.waves[1]->wipeAward, -TDLevelLimits::kGold);
+    EXPECT_EQ(level.waves[0]->scale, TDLevelLimits::kScale);
+    EXPECT_EQ(level.waves[0]->entries[0]->x, TDLevelLimits::kTimePosition);
+    EXPECT_EQ(level.waves[0]->entries[0]->y, -TDLevelLimits::kCoordinate);
+    EXPECT_EQ(level.spots[0].x, TDLevelLimits::kCoordinate);
+    EXPECT_EQ(level.spots[0].goldCost, TDLevelLimits::kGold);
+    EXPECT_EQ(level.spots[0].realCost, -TDLevelLimits::kGold);
+
+    // The largest budget with a large bonus starts within range.
+    TDBattleServices services;
+    services.applyGlobalUpgrades = [](TDMap& map) { map.budgetBonus = 1e30f; };
+    Battle rich(1, services);
+    ASSERT_TRUE(rich.Start("<map><budget>2147483647</budget></map>"));
+    EXPECT_EQ(rich.map->economy.gold, INT32_MAX);
+
+    TDEconomy economy;
+    economy.gold = INT32_MAX - 5;
+    economy.AddGold(INT32_MAX, "wipe");
+    EXPECT_EQ(economy.gold, INT32_MAX);
+    economy.gold = INT32_MIN + 5;
+    economy.SpendGold(INT32_MAX);
+    EXPECT_EQ(economy.gold, INT32_MIN);
+    economy.SpendGold(INT32_MIN);
+    EXPECT_EQ(economy.gold, 0);
+    economy.gems = 3;
+    EXPECT_TRUE(economy.SpendGems(INT32_MIN));
+    EXPECT_EQ(economy.gems, INT32_MAX);
+}
+
 TEST(PathGraphTest, LinkLengthLeavesOutTheLastTenth)
 {
     const TDLevel level = ParsedLevel("<map><points><p x='0' y='0' id='1'/><p x='100' y='0' id='2'/></points>"
