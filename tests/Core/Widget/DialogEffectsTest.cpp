@@ -1,16 +1,22 @@
 #include "Core/Animation/AnimData.h"
 #include "Core/Animation/AnimWriter.h"
 #include "Core/Animation/LayerAnim.h"
+#include "Core/Base/MemoryStream.h"
+#include "Core/Base/StringConvert.h"
+#include "Core/File/FileManager.h"
 #include "Core/Layer/RectHitLayer.h"
 #include "Core/Resource/ResourceManager.h"
 #include "Core/Widget/Dialog.h"
 #include "Core/Widget/DialogAnimEffects.h"
 #include "Core/Widget/DialogAnimEffectsData.h"
 #include "Core/Widget/DialogEffectsManager.h"
+#include "Core/Widget/FrameManager.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +26,11 @@ class RecordingDialog : public widget::Dialog {
 public:
     RecordingDialog() : widget::Dialog(u"TestDialog") {}
     void OnShown() override { events.push_back("shown"); }
-    void OnHidden() override { events.push_back("hidden"); }
+    void OnHidden() override
+    {
+        events.push_back("hidden");
+        widget::Dialog::OnHidden();
+    }
     std::vector<std::string> events;
 };
 
@@ -131,4 +141,59 @@ TEST(DialogEffectsTest, ManagerReadsTheConfiguration)
     EXPECT_EQ(manager.CreateEffects(&unconfigured, effects), KV_OK);
     EXPECT_EQ(effects, nullptr);
     manager.Clear();
+}
+
+namespace {
+
+// Writes `anim` into the data root below `path`.
+void WriteFile(const std::filesystem::path& path, const animation::AnimData& anim)
+{
+    std::filesystem::create_directories(path.parent_path());
+    base::MemoryStream stream;
+    ASSERT_EQ(animation::WriteAnim(stream, anim), KV_OK);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+}
+
+} // namespace
+
+TEST(DialogEffectsTest, ConfiguredDialogShowsAndLeavesTheManagerAfterItsAnimations)
+{
+    char pattern[] = "/tmp/kvanim_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path root = pattern;
+    const std::filesystem::path oldCwd = std::filesystem::current_path();
+    {
+        animation::AnimData anim;
+        anim.endTime = 0.2f;
+        anim.tracks.push_back(std::make_unique<animation::AnimTrack>(animation::MakeScreenTrack()));
+        WriteFile(root / "data/anims/a.anim", anim);
+    }
+    ASSERT_EQ(file::FileManager::Instance().SetCurrentDirectory(base::ConvertToWide(root.string())), 0);
+
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.Parse(R"(<DialogEffects><Data>
+          <Anim name="pop" show_anim_data="data/anims/a.anim" hide_anim_data="data/anims/a.anim" preload=""/>
+        </Data><Dialogs><TestDialog effects="pop"/></Dialogs></DialogEffects>)"),
+              tinyxml2::XML_SUCCESS);
+    widget::DialogEffectsManager& effects = widget::DialogEffectsManager::Instance();
+    effects.Clear();
+    ASSERT_EQ(effects.Load(*doc.RootElement()), KV_OK);
+
+    widget::FrameManager manager;
+    RecordingDialog* dialog = new RecordingDialog();
+    dialog->Show(manager);
+    ASSERT_NE(dialog->GetEffects(), nullptr);
+    EXPECT_TRUE(manager.HasFrame(dialog));
+    dialog->Close(false);
+    // The effects task joins the manager's tasks at the first update and plays from the next.
+    for (int frame = 0; frame < 10; ++frame) ASSERT_EQ(manager.Update(0.05f), KV_OK);
+    EXPECT_EQ(dialog->events, (std::vector<std::string>{"shown", "hidden"}));
+    EXPECT_EQ(dialog->GetEffects(), nullptr);
+    EXPECT_FALSE(manager.HasFrame(dialog));
+
+    effects.Clear();
+    delete dialog;
+    std::filesystem::current_path(oldCwd);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
 }
