@@ -130,6 +130,31 @@ TEST_F(GameBinaryTest, ArgumentsAndMissingDataAreReported)
     EXPECT_NE(output.find("neither data.dat nor a td folder"), std::string::npos) << output;
 }
 
+TEST_F(GameBinaryTest, PackScreenRebuildsThePackTheGameThenRunsFrom)
+{
+    // A copy of the demo root without its pack.
+    const std::filesystem::path root = home / "root";
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(dataRoot / "td", root / "td", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(dataRoot / "data", root / "data", std::filesystem::copy_options::recursive);
+    std::string output;
+    ASSERT_EQ(Run("", "--pack '" + root.string() + "'", output), 0) << output;
+    ASSERT_TRUE(std::filesystem::exists(root / "data.dat"));
+
+    // Without the loose files the game plays from the pack alone.
+    std::filesystem::remove_all(root / "td");
+    output.clear();
+    EXPECT_EQ(Run("wait_frames 5\nquit\n", "--data_path '" + root.string() + "'", output), 0) << output;
+
+    // A pack that cannot be written fails the run.
+    std::filesystem::create_directories(root / "td");
+    std::filesystem::remove(root / "data.dat");
+    std::filesystem::create_directory(root / "data.dat");   // a folder where the pack goes
+    std::ofstream(root / "td/file.txt") << "x";
+    output.clear();
+    EXPECT_NE(Run("", "--pack '" + root.string() + "'", output), 0) << output;
+}
+
 TEST_F(GameBinaryTest, AltEnterSwitchesTheModeAndStoresIt)
 {
     // A real X server (virtual) has a screen the 1366x768 window fits on.
