@@ -84,30 +84,76 @@ TEST_F(GameBinaryTest, StartsRunsFramesAndQuitsCleanly)
     EXPECT_NE(log.find("</html>"), std::string::npos);
 }
 
-TEST_F(GameBinaryTest, DamagedProfileMessageClosesWithAClick)
+// Clicks through the three logos and the intro: the main menu follows.
+constexpr const char* kSkipToMainMenu = "wait_state 12 10\n"
+                                        "wait 0.3\n"
+                                        "click 500 300\n"
+                                        "click 500 300\n"
+                                        "click 500 300\n"
+                                        "wait_state 121 5\n"
+                                        "wait_frames 3\n"
+                                        "click 500 300\n"
+                                        "wait_state 7 5\n";
+
+TEST_F(GameBinaryTest, DamagedProfileMessageOpensOverTheMainMenuAndClosesWithAClick)
 {
     std::filesystem::create_directories(userFolder);
     std::ofstream(userFolder / "profiles.xml") << "<profiles><profile name=";
     std::string output;
-    ASSERT_EQ(Play("wait_state 16 10\n"
-                   "wait 0.5\n"
-                   "screenshot open.png\n"
-                   "click 510 535\n"
-                   "wait_state -1 5\n"
-                   "wait_frames 2\n"
-                   "screenshot closed.png\n"
-                   "quit\n",
+    ASSERT_EQ(Play(std::string(kSkipToMainMenu) +
+                       "wait_state 16 5\n"
+                       "wait 0.5\n"
+                       "screenshot open.png\n"
+                       "click 510 535\n"
+                       "wait_state 7 5\n"
+                       "quit\n",
                    output),
               0)
         << output;
     const std::string log = Log();
-    const size_t opened = log.find("Screen state -1 -> 16");
+    const size_t opened = log.find("Screen state 7 -> 16");
     ASSERT_NE(opened, std::string::npos) << log;
-    EXPECT_NE(log.find("Screen state 16 -> -1", opened), std::string::npos);
+    EXPECT_NE(log.find("Screen state 16 -> 7", opened), std::string::npos);
     // The message panel covers the middle of the screen while it is open.
     const uint32_t open = PixelOf(home / "open.png", 512, 300);
     EXPECT_FALSE(IsBlack(open)) << std::hex << open;
-    EXPECT_TRUE(IsBlack(PixelOf(home / "closed.png", 512, 300)));
+}
+
+TEST_F(GameBinaryTest, LogosIntroAndMainMenuFollowEachOtherAndQuitEnds)
+{
+    std::string output;
+    ASSERT_EQ(Play("wait_state 12 10\n"
+                   "wait 1.2\n"
+                   "screenshot splash.png\n"
+                   // One click skips one logo: the second one shows, fading in.
+                   "click 500 300\n"
+                   "wait 1.0\n"
+                   "screenshot splash2.png\n"
+                   "click 500 300\n"
+                   "click 500 300\n"
+                   "wait_state 121 5\n"
+                   "wait 1.5\n"
+                   "screenshot intro.png\n"
+                   "click 500 300\n"
+                   "wait_state 7 5\n"
+                   "wait 1.0\n"
+                   "screenshot main_menu.png\n"
+                   "click 650 526\n"   // "Quit"
+                   "wait 10\n",
+                   output),
+              0)
+        << output;
+    const std::string log = Log();
+    const size_t splash = log.find("Screen state -1 -> 12");
+    ASSERT_NE(splash, std::string::npos) << log;
+    const size_t intro = log.find("Screen state 12 -> 121", splash);
+    ASSERT_NE(intro, std::string::npos) << log;
+    EXPECT_NE(log.find("Screen state 121 -> 7", intro), std::string::npos) << log;
+    // The first logo (gold ring on black) is on, the intro fills the height, the menu shows its sky.
+    EXPECT_FALSE(IsBlack(PixelOf(home / "splash.png", 512, 384 - 178)));
+    EXPECT_FALSE(IsBlack(PixelOf(home / "splash2.png", 512, 384)));
+    EXPECT_FALSE(IsBlack(PixelOf(home / "intro.png", 512, 100)));
+    EXPECT_FALSE(IsBlack(PixelOf(home / "main_menu.png", 100, 100)));
 }
 
 TEST_F(GameBinaryTest, ArgumentsAndMissingDataAreReported)
