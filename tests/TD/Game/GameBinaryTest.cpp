@@ -84,23 +84,22 @@ TEST_F(GameBinaryTest, StartsRunsFramesAndQuitsCleanly)
     EXPECT_NE(log.find("</html>"), std::string::npos);
 }
 
-// Clicks through the three logos and the intro: the main menu follows.
-constexpr const char* kSkipToMainMenu = "wait_state 12 10\n"
-                                        "wait 0.3\n"
-                                        "click 500 300\n"
-                                        "click 500 300\n"
-                                        "click 500 300\n"
-                                        "wait_state 121 5\n"
-                                        "wait_frames 3\n"
-                                        "click 500 300\n"
-                                        "wait_state 7 5\n";
+// Clicks through the three logos, then lets the intro play to its end (the
+// player notices the end inside its own update; the window goes after it).
+constexpr const char* kLogosThenWholeIntro = "wait_state 12 10\n"
+                                             "wait 0.3\n"
+                                             "click 500 300\n"
+                                             "click 500 300\n"
+                                             "click 500 300\n"
+                                             "wait_state 121 5\n"
+                                             "wait_state 7 15\n";
 
 TEST_F(GameBinaryTest, DamagedProfileMessageOpensOverTheMainMenuAndClosesWithAClick)
 {
     std::filesystem::create_directories(userFolder);
     std::ofstream(userFolder / "profiles.xml") << "<profiles><profile name=";
     std::string output;
-    ASSERT_EQ(Play(std::string(kSkipToMainMenu) +
+    ASSERT_EQ(Play(std::string(kLogosThenWholeIntro) +
                        "wait_state 16 5\n"
                        "wait 0.5\n"
                        "screenshot open.png\n"
@@ -149,8 +148,8 @@ TEST_F(GameBinaryTest, LogosIntroAndMainMenuFollowEachOtherAndQuitEnds)
     const size_t intro = log.find("Screen state 12 -> 121", splash);
     ASSERT_NE(intro, std::string::npos) << log;
     EXPECT_NE(log.find("Screen state 121 -> 7", intro), std::string::npos) << log;
-    // The first logo (gold ring on black) is on, the intro fills the height, the menu shows its sky.
-    EXPECT_FALSE(IsBlack(PixelOf(home / "splash.png", 512, 384 - 178)));
+    // The logos are on (their emblems in the middle), the intro fills the height, the menu shows its sky.
+    EXPECT_FALSE(IsBlack(PixelOf(home / "splash.png", 512, 384)));
     EXPECT_FALSE(IsBlack(PixelOf(home / "splash2.png", 512, 384)));
     EXPECT_FALSE(IsBlack(PixelOf(home / "intro.png", 512, 100)));
     EXPECT_FALSE(IsBlack(PixelOf(home / "main_menu.png", 100, 100)));
