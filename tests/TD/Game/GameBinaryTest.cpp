@@ -91,8 +91,7 @@ constexpr const char* kLogosThenWholeIntro = "wait_state 12 10\n"
                                              "click 500 300\n"
                                              "click 500 300\n"
                                              "click 500 300\n"
-                                             "wait_state 121 5\n"
-                                             "wait_state 7 15\n";
+                                             "wait_state 121 5\n";
 
 TEST_F(GameBinaryTest, DamagedProfileMessageOpensOverTheMainMenuAndClosesWithAClick)
 {
@@ -100,22 +99,27 @@ TEST_F(GameBinaryTest, DamagedProfileMessageOpensOverTheMainMenuAndClosesWithACl
     std::ofstream(userFolder / "profiles.xml") << "<profiles><profile name=";
     std::string output;
     ASSERT_EQ(Play(std::string(kLogosThenWholeIntro) +
-                       "wait_state 16 5\n"
+                       // The menu opens and the notice at once above it.
+                       "wait_state 16 15\n"
                        "wait 0.5\n"
                        "screenshot open.png\n"
                        "click 510 535\n"
                        "wait_state 7 5\n"
+                       "wait_frames 2\n"
+                       "screenshot closed.png\n"
                        "quit\n",
                    output),
               0)
         << output;
     const std::string log = Log();
+    EXPECT_NE(log.find("Screen state 121 -> 7"), std::string::npos) << log;
     const size_t opened = log.find("Screen state 7 -> 16");
     ASSERT_NE(opened, std::string::npos) << log;
     EXPECT_NE(log.find("Screen state 16 -> 7", opened), std::string::npos);
-    // The message panel covers the middle of the screen while it is open.
-    const uint32_t open = PixelOf(home / "open.png", 512, 300);
+    // The message panel covers the middle of the menu while it is open.
+    const uint32_t open = PixelOf(home / "open.png", 512, 450), closed = PixelOf(home / "closed.png", 512, 450);
     EXPECT_FALSE(IsBlack(open)) << std::hex << open;
+    EXPECT_NE(open, closed) << std::hex << open;
 }
 
 TEST_F(GameBinaryTest, LogosIntroAndMainMenuFollowEachOtherAndQuitEnds)
