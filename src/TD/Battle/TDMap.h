@@ -169,6 +169,8 @@ public:
     float rewardBonus = 0.0f;
     float dropChanceOverride = 0.0f;
     int modalReturnState = -1;   // the screen a modal message returns to
+    // Where a name entry was opened from: "mmenu" (play), "shop", or empty (the profile list).
+    std::string nameEntryOrigin;
     float gameSpeed = 0.0f;
     float fieldClock = 0.0f;
     float frameTime = 0.0f;
@@ -213,6 +215,8 @@ private:
     // pointer according to the screen state; false when it did not act.
     bool RunScreenCommand(float x, float y);
     bool CommandModal(const std::string& button);
+    bool CommandSplash(const std::string& button);
+    bool CommandMainMenu(const std::string& button);
 
     void ClearField();
     void ResetLevel();

@@ -9,6 +9,9 @@ bool TDMap::RunScreenCommand(float x, float y)
     if (!mHUD) return false;
     switch (mScreenState) {
     case ModalMessage: return CommandModal(mHUD->ButtonAt(x, y));
+    case Splash:
+    case Intro: return CommandSplash(mHUD->ButtonAt(x, y));
+    case MainMenu: return CommandMainMenu(mHUD->ButtonAt(x, y));
     default: return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "TD/Game/GameWindow.h"
 
+#include "Core/App/Application.h"
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConvert.h"
 #include "Core/Input/InputListener.h"
@@ -80,15 +81,18 @@ KVResultEnum GameWindow::Initialise()
     mHUDServices.render = &mRender;
     mHUDServices.playSound = [](const std::string& name) { qv::SoundTags::Instance().Play(base::ConvertToWide(name)); };
     mHUDServices.localize = localize;
+    mHUDServices.playMusic = [](const std::u16string& track) { qv::SoundTags::Instance().PlayMusic(track); };
+    mHUDServices.quit = [] { app::Application::Instance().Finish(); };
     mMap->CreateHUD(mHUDServices);
 
-    // A profile file that could not be read was set aside: the player hears
-    // of it once.
-    if (mStore.IsProfileCorrupt()) {
+    // A profile file that could not be read was set aside: the main menu
+    // tells the player once.
+    mMap->GetHUD()->takeProfileCorrupt = [this] {
+        const bool corrupt = mStore.IsProfileCorrupt();
         mStore.ClearProfileCorrupt();
-        mMap->GetHUD()->ShowModalMessage(localize(u"profile_corrupt_caption"), localize(u"profile_corrupt"),
-                                         mMap->ScreenState());
-    }
+        return corrupt;
+    };
+    mMap->GetHUD()->ShowSplashScreens();
     return KV_OK;
 }
 

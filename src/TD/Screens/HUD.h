@@ -1,6 +1,7 @@
 #pragma once
 #include "TD/Screens/HUDWindow.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,16 @@ public:
     void ShowModalMessage(const std::u16string& caption, const std::u16string& text, int returnState);
     // A two-button question; `id` is remembered as the modal return state.
     void ShowModalDialog(const std::u16string& caption, const std::u16string& text, int id);
+    // The logos at start; when they are over, the intro video.
+    void ShowSplashScreens();
+    // The intro video; when it is over, the main menu.
+    void ShowVideoIntro();
+    // The main menu, with the one-time notice of a damaged profile file above it.
+    void ShowMainMenu();
+    // Asks the game to end (the main menu's quit).
+    void RequestQuit() { Services().Quit(); }
+    // Set by the game: tells once whether the profile file had to be set aside.
+    std::function<bool()> takeProfileCorrupt;
 
     void Update(float dt) override;
     KVResultEnum Draw(render::Graphics& graphics) override;

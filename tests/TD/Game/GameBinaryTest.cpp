@@ -87,30 +87,79 @@ TEST_F(GameBinaryTest, StartsRunsFramesAndQuitsCleanly)
     EXPECT_NE(log.find("</html>"), std::string::npos);
 }
 
-TEST_F(GameBinaryTest, DamagedProfileMessageClosesWithAClick)
+// Clicks through the three logos, then lets the intro play to its end (the
+// player notices the end inside its own update; the window goes after it).
+constexpr const char* kLogosThenWholeIntro = "wait_state 12 10\n"
+                                             "wait 0.3\n"
+                                             "click 500 300\n"
+                                             "click 500 300\n"
+                                             "click 500 300\n"
+                                             "wait_state 121 5\n";
+
+TEST_F(GameBinaryTest, DamagedProfileMessageOpensOverTheMainMenuAndClosesWithAClick)
 {
     std::filesystem::create_directories(userFolder);
     std::ofstream(userFolder / "profiles.xml") << "<profiles><profile name=";
     std::string output;
-    ASSERT_EQ(Play("wait_state 16 10\n"
-                   "wait 0.5\n"
-                   "screenshot open.png\n"
-                   "click 510 535\n"
-                   "wait_state -1 5\n"
-                   "wait_frames 2\n"
-                   "screenshot closed.png\n"
-                   "quit\n",
+    ASSERT_EQ(Play(std::string(kLogosThenWholeIntro) +
+                       // The menu opens and the notice at once above it.
+                       "wait_state 16 15\n"
+                       "wait 0.5\n"
+                       "screenshot open.png\n"
+                       "click 510 535\n"
+                       "wait_state 7 5\n"
+                       "wait_frames 2\n"
+                       "screenshot closed.png\n"
+                       "quit\n",
                    output),
               0)
         << output;
     const std::string log = Log();
-    const size_t opened = log.find("Screen state -1 -> 16");
+    EXPECT_NE(log.find("Screen state 121 -> 7"), std::string::npos) << log;
+    const size_t opened = log.find("Screen state 7 -> 16");
     ASSERT_NE(opened, std::string::npos) << log;
-    EXPECT_NE(log.find("Screen state 16 -> -1", opened), std::string::npos);
-    // The message panel covers the middle of the screen while it is open.
-    const uint32_t open = PixelOf(home / "open.png", 512, 300);
+    EXPECT_NE(log.find("Screen state 16 -> 7", opened), std::string::npos);
+    // The message panel covers the middle of the menu while it is open.
+    const uint32_t open = PixelOf(home / "open.png", 512, 450), closed = PixelOf(home / "closed.png", 512, 450);
     EXPECT_FALSE(IsBlack(open)) << std::hex << open;
-    EXPECT_TRUE(IsBlack(PixelOf(home / "closed.png", 512, 300)));
+    EXPECT_NE(open, closed) << std::hex << open;
+}
+
+TEST_F(GameBinaryTest, LogosIntroAndMainMenuFollowEachOtherAndQuitEnds)
+{
+    std::string output;
+    ASSERT_EQ(Play("wait_state 12 10\n"
+                   "wait 1.2\n"
+                   "screenshot splash.png\n"
+                   // One click skips one logo: the second one shows, fading in.
+                   "click 500 300\n"
+                   "wait 1.0\n"
+                   "screenshot splash2.png\n"
+                   "click 500 300\n"
+                   "click 500 300\n"
+                   "wait_state 121 5\n"
+                   "wait 1.5\n"
+                   "screenshot intro.png\n"
+                   "click 500 300\n"
+                   "wait_state 7 5\n"
+                   "wait 1.0\n"
+                   "screenshot main_menu.png\n"
+                   "click 650 526\n"   // "Quit"
+                   "wait 10\n",
+                   output),
+              0)
+        << output;
+    const std::string log = Log();
+    const size_t splash = log.find("Screen state -1 -> 12");
+    ASSERT_NE(splash, std::string::npos) << log;
+    const size_t intro = log.find("Screen state 12 -> 121", splash);
+    ASSERT_NE(intro, std::string::npos) << log;
+    EXPECT_NE(log.find("Screen state 121 -> 7", intro), std::string::npos) << log;
+    // The logos are on (their emblems in the middle), the intro fills the height, the menu shows its sky.
+    EXPECT_FALSE(IsBlack(PixelOf(home / "splash.png", 512, 384)));
+    EXPECT_FALSE(IsBlack(PixelOf(home / "splash2.png", 512, 384)));
+    EXPECT_FALSE(IsBlack(PixelOf(home / "intro.png", 512, 100)));
+    EXPECT_FALSE(IsBlack(PixelOf(home / "main_menu.png", 100, 100)));
 }
 
 TEST_F(GameBinaryTest, ArgumentsAndMissingDataAreReported)
