@@ -216,6 +216,7 @@ void TDMap::LoadGems()
 void TDMap::ResetLevel()
 {
     ClearField();
+    ++levelSerial;
 
     economy.Reset();
     LoadGems();
@@ -259,6 +260,9 @@ void TDMap::BuildSpellSlots()
         if (row == spellRows.end() || !IsAvailable(row->protoId)) continue;
         spellSlots.push_back(TDSpellSlot{key, row->protoId, false, 0.0f});
     }
+    if (!mHUD) return;
+    mHUD->ClearSpellButtons();
+    for (const TDSpellSlot& slot : spellSlots) mHUD->AddSpellButton(slot.key);
 }
 
 void TDMap::ParseLevel(std::string_view text)
