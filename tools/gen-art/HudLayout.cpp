@@ -1,7 +1,6 @@
 // The in-game HUD's own parts in td/ui: the counter bar at the top left (gold, gems, health,
 // waves), the battle buttons at the top right (pause, play, double speed, options, each with
-// its lit "_ac" twin at the same place), and the spell bar at the bottom left with one slot
-// per spell key.
+// its lit "_ac" twin at the same place), and one spell slot per spell key at the bottom left.
 #include "Art.h"
 
 namespace art {
@@ -102,9 +101,9 @@ bool PaintHudLayout(LayoutWriter& ui)
         ok = ui.AddImage(std::string("button/") + names[i] + "_ac", BattleButton(i, true), x, y, false) && ok;
     }
 
-    // The spell bar and its five slots.
+    // Five spell slots along the bottom edge; the round icons need no backing (the HUD draws
+    // its pictures over the spell buttons, so a backing picture would hide them).
     const int slotsX = 8, slotsY = 768 - kSlot - 10;
-    ok = ui.AddImage("spellbar", Strip(5 * kSlot + 20, kSlot + 12), slotsX - 2, slotsY - 6, false) && ok;
     for (int i = 0; i < 5; ++i)
         ok = ui.AddArea("spell/s" + std::to_string(i), slotsX + 8 + i * kSlot, slotsY, kSlot, kSlot) && ok;
     return ok;

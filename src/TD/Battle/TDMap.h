@@ -111,7 +111,8 @@ public:
     // dt x game speed).
     void Update(float dt);
 
-    // Player commands on the field. Each returns whether it acted.
+    // Player commands on the field. Each returns whether it acted; none acts
+    // once the level has its result.
     TDTower* BuildTower(int protoId, int spotIndex);
     bool BuySpot(int spotIndex);
     bool UpgradeTier(TDTower& tower, int tier);

@@ -140,7 +140,7 @@ TEST_F(HUDBattleTest, ASpellIsSelectedCastAtTheFieldPointAndCoolsDown)
     map->Update(1.0f);
     EXPECT_FLOAT_EQ(hud().SpellButtons()[0]->Cooldown(), 10.0f);
     map->SetGameSpeed(2.0f);
-    for (int i = 0; i < 60; ++i) map->Update(0.05f);
+    for (int i = 0; i < 110; ++i) map->Update(0.05f);
     EXPECT_EQ(hud().HitTestItem(50.0f, 720.0f), 0);
 }
 
@@ -170,6 +170,62 @@ TEST_F(HUDBattleTest, BattleButtonsSetTheSpeedAndShowItsLitButton)
     map->Victory();
     map->OnClick(960.0f, 30.0f);
     EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HUDBattleTest, TheInGameMenuPausesAndResumeLeavesTheLevelPaused)
+{
+    StartWithSpells();
+    map->PauseWithMenu();
+    EXPECT_EQ(map->ScreenState(), TDMap::Paused);
+    EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f);
+    hud().Update(0.0f);
+    ASSERT_EQ(hud().Windows().size(), 1u);
+    EXPECT_TRUE(Shown("pause_btn_ac"));
+    // Field clicks do nothing under the menu; a second pause opens no second menu.
+    map->OnClick(960.0f, 30.0f);
+    EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f);
+    map->PauseWithMenu();
+    hud().Update(0.0f);
+    EXPECT_EQ(hud().Windows().size(), 1u);
+
+    for (const char* where : {"resume", "close"}) {
+        if (hud().Empty()) {
+            map->PauseWithMenu();
+            hud().Update(0.0f);
+        }
+        map->OnClick(512.0f, std::string(where) == "resume" ? 374.0f : 474.0f);
+        EXPECT_EQ(map->ScreenState(), TDMap::Playing) << where;
+        EXPECT_TRUE(hud().Empty()) << where;
+        EXPECT_EQ(hud().fadeState, 0) << where;
+        // Still paused: the player starts the level again with a battle button.
+        EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f) << where;
+    }
+    map->OnClick(896.0f, 30.0f);
+    EXPECT_FLOAT_EQ(map->gameSpeed, 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HUDBattleTest, FieldCommandsDoNothingOnceTheLevelHasAResult)
+{
+    StartWithSpells();
+    map->economy.gold = 10000;
+    TDTower* tower = map->BuildTower(100, 0);
+    ASSERT_NE(tower, nullptr);
+    map->Defeat();
+    const int gold = map->economy.gold;
+    EXPECT_EQ(map->BuildTower(100, 1), nullptr);
+    EXPECT_FALSE(map->UpgradeTier(*tower, 1));
+    EXPECT_FALSE(map->BuyTierUpdate(*tower));
+    map->SellTower(*tower);
+    EXPECT_EQ(map->towers.size(), 1u);
+    EXPECT_EQ(map->economy.gold, gold);
 }
 
 } // namespace
