@@ -10,11 +10,13 @@
 #include "Core/Base/Random.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/Render.h"
+#include "Core/Resource/ResourceManager.h"
 #include "TD/Battle/TDBattleData.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDResources.h"
 #include "TD/Battle/TDSimulation.h"
 #include "TD/Data/LocalStrings.h"
+#include "TD/Screens/HUD.h"
 #include "TD/View/TDFieldEffects.h"
 #include "TD/View/TDFieldView.h"
 #include "TD/View/TDSpritePictures.h"
@@ -117,6 +119,16 @@ public:
             return LocalStrings::Instance().Get(key);
         }));
         mMap->spellRows = mData.spellRows;
+        // The HUD over the field, as the player sees it, with the font of its counters.
+        mFont = resource::ResourceManager::Instance().Get<render::BMFont>(kHUDFontMain);
+        if (mFont) {
+            mFont->SetRenderer(&render);
+            if (!mFont->IsLoaded() && mFont->Load() != KV_OK) std::fprintf(stderr, "view: the HUD font is missing\n");
+        }
+        HUDServices hudServices;
+        hudServices.render = &render;
+        hudServices.localize = [](const std::u16string& key) { return LocalStrings::Instance().Get(key); };
+        mMap->CreateHUD(hudServices);
         if (!mMap->LoadLevel(mOptions.mode, mOptions.episode, mOptions.level)) {
             std::fprintf(stderr, "view: level %d of episode %d (mode %d) is missing or broken\n", mOptions.level,
                          mOptions.episode, mOptions.mode);
@@ -142,7 +154,11 @@ public:
 
     void Update(float dt) override { Step(dt); }
 
-    KVResultEnum Draw(render::Graphics& graphics) override { return mView->Draw(graphics); }
+    KVResultEnum Draw(render::Graphics& graphics) override
+    {
+        HUD* hud = mMap->GetHUD();
+        return mView->Draw(graphics, [hud](render::Graphics& g) { return hud->Draw(g); });
+    }
 
 private:
     // One battlefield frame: the commands that are due, the field, then the view.
@@ -163,6 +179,7 @@ private:
     size_t mNext = 0;
     float mClock = 0.0f;
     TDBattleData mData;
+    resource::ResourceHandle<render::BMFont> mFont;
     std::unique_ptr<TDSpritePictures> mPictures;
     std::unique_ptr<TDFieldEffects> mEffects;
     std::unique_ptr<TDMap> mMap;

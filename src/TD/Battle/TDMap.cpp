@@ -216,6 +216,7 @@ void TDMap::LoadGems()
 void TDMap::ResetLevel()
 {
     ClearField();
+    ++levelSerial;
 
     economy.Reset();
     LoadGems();
@@ -259,6 +260,9 @@ void TDMap::BuildSpellSlots()
         if (row == spellRows.end() || !IsAvailable(row->protoId)) continue;
         spellSlots.push_back(TDSpellSlot{key, row->protoId, false, 0.0f});
     }
+    if (!mHUD) return;
+    mHUD->ClearSpellButtons();
+    for (const TDSpellSlot& slot : spellSlots) mHUD->AddSpellButton(slot.key);
 }
 
 void TDMap::ParseLevel(std::string_view text)
@@ -642,6 +646,8 @@ void TDMap::ReorderTowers()
 
 TDTower* TDMap::BuildTower(int protoId, int spotIndex)
 {
+    // Once the level has its result the field is closed to the player.
+    if (resultKind != 0) return nullptr;
     if (spotIndex < 0 || static_cast<size_t>(spotIndex) >= level.spots.size()) return nullptr;
     const TDProto* row = FindProto(protoId);
     if (!row || !IsAvailable(protoId)) return nullptr;
@@ -668,6 +674,7 @@ TDTower* TDMap::PlaceTower(const TDProto& row, int spotIndex)
 
 bool TDMap::BuySpot(int spotIndex)
 {
+    if (resultKind != 0) return false;
     if (spotIndex < 0 || static_cast<size_t>(spotIndex) >= level.spots.size()) return false;
     TDSpot& spot = level.spots[static_cast<size_t>(spotIndex)];
     if (spot.available || economy.gold < spot.goldCost || economy.gems < spot.realCost) return false;
@@ -711,6 +718,7 @@ float TDMap::TierPrice(const TDTower& tower, int tier) const
 
 bool TDMap::UpgradeTier(TDTower& tower, int tier)
 {
+    if (resultKind != 0) return false;
     if (!tower.TierRow(tier)) return false;
     const float price = TierPrice(tower, tier);
     if (price < 0.0f || price > economy.gold) return false;
@@ -754,6 +762,7 @@ void TDMap::ShowUpgradeInfo(const TDTower& tower, const TDProto& oldRow, const T
 
 bool TDMap::BuyTierUpdate(TDTower& tower)
 {
+    if (resultKind != 0) return false;
     const float price = tower.TierRow().tierCost;
     if (economy.gold < price) return false;
     economy.SpendGold(static_cast<int>(price));
@@ -775,6 +784,7 @@ bool TDMap::ChooseTowerItem(TDTower& tower, int tier)
 
 void TDMap::SellTower(TDTower& tower)
 {
+    if (resultKind != 0) return;
     const TDProto& row = tower.TierRow();
     int value = static_cast<int>(row.cost);
     if (&row != &tower.Base()) value += static_cast<int>(tower.Base().cost);

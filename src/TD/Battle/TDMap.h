@@ -111,7 +111,8 @@ public:
     // dt x game speed).
     void Update(float dt);
 
-    // Player commands on the field. Each returns whether it acted.
+    // Player commands on the field. Each returns whether it acted; none acts
+    // once the level has its result.
     TDTower* BuildTower(int protoId, int spotIndex);
     bool BuySpot(int spotIndex);
     bool UpgradeTier(TDTower& tower, int tier);
@@ -124,6 +125,8 @@ public:
     bool CastSpell(int key, float x, float y);
     bool ForceWave(float x, float y);
     void SetGameSpeed(float speed);
+    // While playing: pauses and opens the in-game menu over the field.
+    void PauseWithMenu();
     bool CollectDropAt(float x, float y);
 
     // Price of moving a tower to `tier`: the tier's upgraded cost plus the
@@ -209,6 +212,8 @@ public:
     int gemsAwarded = 0;     // stars and episode bonus
     TDLevelOutcome outcome;
     int unitSerial = 0;
+    // Counts level starts, so that views can rebuild what they show of the field.
+    int levelSerial = 0;
 
 private:
     // The command handler: acts on the button or item under a released
@@ -217,6 +222,14 @@ private:
     bool CommandModal(const std::string& button);
     bool CommandSplash(const std::string& button);
     bool CommandMainMenu(const std::string& button);
+    bool CommandPlaying(float x, float y);
+    bool CommandPaused(const std::string& button);
+    // A battle button of the HUD ("pause_btn", "play_btn", "speed_btn", their
+    // lit twins, "ok"); false for any other name.
+    bool CommandBattleButton(const std::string& button);
+    // Selects or deselects the spell button under the pointer; false when
+    // the pointer is on none.
+    bool CommandSpellButton(float x, float y);
 
     void ClearField();
     void ResetLevel();

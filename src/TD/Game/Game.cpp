@@ -148,6 +148,8 @@ void Game::Activate()
 void Game::Deactivate()
 {
     SoundSystem::Instance().Pause();
+    // A level in play waits under the in-game menu while the game is away.
+    if (mRootBoard) mRootBoard->Map().PauseWithMenu();
 }
 
 void Game::OnScreenModeChanged(bool windowed)

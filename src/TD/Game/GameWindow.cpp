@@ -115,6 +115,11 @@ KVResultEnum GameWindow::OnUpdate(float dt)
         else slot->reset();
     }
     mMap->Update(dt);
+    // A level (re)started since the last frame: the view builds its art.
+    if (mMap->levelSerial != mViewLevelSerial) {
+        mViewLevelSerial = mMap->levelSerial;
+        mView->StartLevel();
+    }
     mView->Update(dt);
     return KV_OK;
 }

@@ -79,6 +79,7 @@ private:
     std::unique_ptr<TDFieldEffects> mEffects;
     std::unique_ptr<TDMap> mMap;
     std::unique_ptr<TDFieldView> mView;
+    int mViewLevelSerial = 0;   // the battlefield's level start the view was built for
     HUDServices mHUDServices;
     std::unique_ptr<HUDWindow> mActiveWindow;
     std::unique_ptr<HUDWindow> mSecondWindow;
