@@ -112,7 +112,11 @@ KVResultEnum GameApplication::InitSteps()
     KV_RETURN_IF_FAILED(mWindow->Create(mFit.windowX, mFit.windowY, mFit.clientWidth, mFit.clientHeight, mWindowed,
                                         mCaption));
 
-    KV_RETURN_IF_FAILED(mScreen->Init(mWindow->GetHandle(), mFit));
+    // Without OpenGL 3.3 the player is told so (the box comes at exit).
+    const KVResultEnum rendering = mScreen->Init(mWindow->GetHandle(), mFit);
+    if (rendering != KV_OK && GetRenderInitFailed())
+        return FailStartup(u"Failed to init OpenGL 3.3 render: video card doesn't support the OpenGL 3.3 core profile");
+    KV_RETURN_IF_FAILED(rendering);
 
     AddChild(mWindow.get());
     mFrameManager = std::make_unique<widget::FrameManager>();

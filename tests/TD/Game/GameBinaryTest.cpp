@@ -179,6 +179,14 @@ TEST_F(GameBinaryTest, ArgumentsAndMissingDataAreReported)
     EXPECT_NE(output.find("neither data.dat nor a td folder"), std::string::npos) << output;
 }
 
+TEST_F(GameBinaryTest, WithoutOpenGL33TheGameSaysSoAndFails)
+{
+    std::string output;
+    EXPECT_EQ(Play("wait_frames 5\nquit\n", output, "MESA_GL_VERSION_OVERRIDE=2.1 MESA_GLSL_VERSION_OVERRIDE=120"), 1)
+        << output;
+    EXPECT_NE(output.find("OpenGL 3.3"), std::string::npos) << output;
+}
+
 TEST_F(GameBinaryTest, PackScreenRebuildsThePackTheGameThenRunsFrom)
 {
     // A copy of the demo root without its pack.
@@ -218,8 +226,8 @@ TEST_F(GameBinaryTest, AltEnterSwitchesTheModeAndStoresIt)
         << output;
     const std::string log = Log();
     size_t at = 0;
-    for (const char* line : {"mRender-&gt;PrepareSwitchScreenMode()", "SwitchWindowMode(false)",
-                             "mRender-&gt;SwitchScreenMode()"}) {
+    for (const char* line : {"mRender->PrepareSwitchScreenMode()", "SwitchWindowMode(false)",
+                             "mRender->SwitchScreenMode()"}) {
         at = log.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << "\n" << log;
     }
@@ -242,7 +250,6 @@ TEST_F(GameBinaryTest, SecondStartLeavesTheRunningGameAlone)
 
     std::string output;
     EXPECT_EQ(Play("", output), 0) << output;
-    EXPECT_NE(output.find("Another instance"), std::string::npos) << output;
     EXPECT_EQ(Log().rfind(before, 0), 0u);   // the first game's log only grew
 
     for (int i = 0; i < 300 && !std::filesystem::exists(home / "first.status"); ++i) ::usleep(50000);

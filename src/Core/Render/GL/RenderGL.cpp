@@ -392,17 +392,16 @@ KVResultEnum RenderGL::InitRender(SDL_Window* window, const RenderInitParams& pa
     SetWindowAttributes();
     mContext = SDL_GL_CreateContext(window);
     if (!mContext) {
+        // The driver offers no 3.3 core profile at all: the same failure as an older version.
         KV_LOG(u"RenderGL: no OpenGL 3.3 core context: %s\n") << std::string(SDL_GetError());
+        if (app::Application::HasInstance()) app::Application::Instance().SetRenderInitFailed(true);
         return KV_FAIL;
     }
     SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(mContext));
     ApplySwapInterval(params.vsync != 0);
     if (epoxy_gl_version() < 33) {
         KV_LOG(u"RenderGL: OpenGL %d.%d is below 3.3\n") << epoxy_gl_version() / 10 << epoxy_gl_version() % 10;
-        if (app::Application::HasInstance()) {
-            app::Application::Instance().SetRenderInitFailed(true);
-            app::Application::Instance().Finish();
-        }
+        if (app::Application::HasInstance()) app::Application::Instance().SetRenderInitFailed(true);
         return KV_FAIL;
     }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &mMaxTextureSize);
