@@ -12,7 +12,6 @@
 #include "Core/Widget/DialogEffectsManager.h"
 #include "Framework/GameWindow.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,10 +29,10 @@ GameApplication::~GameApplication()
     mRootFrame.reset();
     mFrameManager.reset();
     mScreen.reset();
-    // A window task still in the tree (the loop never ran to its end) is left
-    // to the process exit: the task tree reads its children when it goes.
-    const auto& children = GetChildren();
-    if (std::find(children.begin(), children.end(), mWindow.get()) != children.end()) (void)mWindow.release();
+    // The window task may still be in the tree (the loop ended before the
+    // window closed, or before its first frame): the tree reads its children
+    // when it goes, so the window leaves it before it is destroyed.
+    RemoveChild(mWindow.get());
     mWindow.reset();
 }
 

@@ -113,4 +113,12 @@ void Task::AddChild(Task* task)
     mPendingChildren.push_back(task);
 }
 
+void Task::RemoveChild(Task* task)
+{
+    mChildren.erase(std::remove(mChildren.begin(), mChildren.end(), task), mChildren.end());
+    OptionalLock guard(mLock.get());
+    mPendingChildren.erase(std::remove(mPendingChildren.begin(), mPendingChildren.end(), task),
+                           mPendingChildren.end());
+}
+
 } // namespace base

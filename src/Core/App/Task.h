@@ -41,6 +41,9 @@ public:
     // Queues a task; it joins the children at the next update. Takes
     // ownership when the task is `owned`.
     void AddChild(Task* task);
+    // Takes a task out of the tree (joined or still pending) without deleting
+    // it, so its owner may destroy it outside the task tree's updates.
+    void RemoveChild(Task* task);
 
     bool IsFinished() const { return mFinished; }
     bool IsDone() const { return mDone; }

@@ -166,6 +166,32 @@ TEST(TaskTest, NotOwnedChildrenAreRemovedButNotDeleted)
     child.deleted = nullptr;
 }
 
+TEST(TaskTest, RemovedChildrenLeaveTheTreeJoinedOrPending)
+{
+    Events events;
+    auto root = std::make_unique<ProbeTask>(events, "root", false);
+    bool joinedDeleted = false, pendingDeleted = false;
+    // Owned, so the root would delete them if they were still its children.
+    ProbeTask joined(events, "joined", /*owned*/ true);
+    ProbeTask pending(events, "pending", /*owned*/ true);
+    joined.deleted = &joinedDeleted;
+    pending.deleted = &pendingDeleted;
+    root->AddChild(&joined);
+    root->Update(0.0f);
+    root->AddChild(&pending);
+
+    root->RemoveChild(&joined);
+    root->RemoveChild(&pending);
+    EXPECT_FALSE(root->HasChildren());
+    root->Update(0.0f);
+    EXPECT_TRUE(root->GetChildren().empty());
+    EXPECT_EQ(pending.updates, 0);
+    root.reset();
+    EXPECT_FALSE(joinedDeleted);
+    EXPECT_FALSE(pendingDeleted);
+    joined.deleted = pending.deleted = nullptr;
+}
+
 TEST(TaskTest, AutoFinishWaitsForBlockingAndPendingChildren)
 {
     Events events;
