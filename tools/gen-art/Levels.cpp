@@ -134,6 +134,10 @@ void RoundTree(Canvas& c, float x, float y, float s, const Palette& pal, uint32_
                Style{leaf.Mix(dark, 0.25f * (i % 2)), dark.Scaled(0.55f), 1.8f, 0.7f, 0.35f, 8 * s, 1.2f});
     }
     c.Flat(Circle(x - 4 * s, y - 52 * s, 6 * s), leaf.Scaled(1.25f).WithAlpha(0.5f), 3);
+    if (pal.snow > 0)   // snow lying on the top of the crown
+        for (int i = 2; i < 5; ++i)
+            c.Fill(Ellipse(x + blobs[i][0] * s, y + (blobs[i][1] - blobs[i][2] * 0.55f) * s, blobs[i][2] * 0.75f * s, blobs[i][2] * 0.35f * s),
+                   Style{Color(0.95f, 0.97f, 1), Color(0.55f, 0.62f, 0.7f), 1, 0.4f, 0.1f, 3, 1});
 }
 
 // Conifer: three stacked skirts of needles, snow-capped in winter.
@@ -299,7 +303,7 @@ bool PaintLevel(const Level& lv, const std::filesystem::path& root, uint32_t see
             const float size = 0.8f + Hash01(gx, gy, seed + 9) * 0.5f;
             // woods gather where the large-scale noise is high, clearings elsewhere
             const float wood = Fbm(x / 260.f, y / 260.f, seed + 23);
-            if (d >= 62 && nearSpot >= 70 && r > 0.62f - wood * 0.3f) {
+            if (d >= 62 && nearSpot >= 70 && r > 0.7f - wood * 0.32f) {
                 const float pick = Hash01(gx, gy, seed + 31);
                 const Kind k = pick < m[0] ? kRound : (pick < m[0] + m[1] ? kConifer : kSlender);
                 decos.push_back({x, y, size, r > 0.93f ? kRock : (r < 0.5f ? kBush : k), h});

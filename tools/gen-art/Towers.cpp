@@ -153,7 +153,7 @@ void Warp(Canvas& c, int tier, float t, float flare)
 {
     const Color stone = tier == 2 ? C(0x6f7890) : C(0x8d8a98);
     Platform(c, tier, stone);
-    const float cy = 74, rx = 30 + tier * 2, ry = 40 + tier * 3;
+    const float cy = 84, rx = 30 + tier * 2, ry = 38 + tier * 2;
     // the stone ring
     Canvas ring(kW, kH);
     ring.Fill(Ellipse(kBaseX, cy, rx + 10, ry + 10), Paint(stone));
@@ -185,8 +185,8 @@ void Warp(Canvas& c, int tier, float t, float flare)
             c.Flat(Box(x, y, 3, 6, 1, a * 57.3f), Color(0.9f, 0.95f, 1, 0.9f));
         }
     if (tier == 2) {   // the seeing crystal
-        const float top = cy - ry - 16;
-        c.Fill(Polygon({{kBaseX, top - 26}, {kBaseX + 10, top - 8}, {kBaseX, top + 2}, {kBaseX - 10, top - 8}}),
+        const float top = cy - ry - 12;
+        c.Fill(Polygon({{kBaseX, top - 20}, {kBaseX + 9, top - 6}, {kBaseX, top + 2}, {kBaseX - 9, top - 6}}),
                Style{C(0xbff8f0), C(0x1c4a4a), 2, 0.5f, 0.1f, 4, 1});
         c.Glow(kBaseX, top - 10, 16 + 10 * std::sin(t * 2 * kPi) + 20 * flare, Color(0.6f, 1, 0.95f, 0.5f));
     }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -262,8 +263,20 @@ std::vector<float> MakeSoundTrack()
 
 int main(int argc, char** argv)
 {
+    // gen-video --frame <seconds> <png file> <font folder>: one frame, for the documentation
+    if (argc == 5 && std::string(argv[1]) == "--frame") {
+        Scene scene;
+        if (!PaintScene(scene, argv[4])) {
+            std::fprintf(stderr, "gen-video: cannot render the title with %s/DejaVuSerif-Bold.ttf\n", argv[4]);
+            return 1;
+        }
+        std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+        DrawFrame(scene, static_cast<int>(std::atof(argv[2]) * kFps), rgba);
+        return gen::WritePng(argv[3], kWidth, kHeight, rgba) ? 0 : 1;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: gen-video <data root> <folder of the DejaVu fonts>\n");
+        std::fprintf(stderr, "usage: gen-video <data root> <folder of the DejaVu fonts>\n"
+                             "       gen-video --frame <seconds> <png file> <folder of the DejaVu fonts>\n");
         return 2;
     }
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "td" / "video";
