@@ -172,8 +172,9 @@ TEST_F(DataRoot, CampaignHasThreeEpisodesAndUsesEveryRow)
     for (int e = 0; e < 3; ++e) {
         EXPECT_EQ(sheets.EpisodeLevels(e), 8) << "episode " << e;
         EXPECT_EQ(sheets.EpisodeHardcoreLevels(e), 8) << "episode " << e;
-        if (e > 0)
+        if (e > 0) {
             EXPECT_GT(sheets.EpisodeStarsRequired(e), sheets.EpisodeStarsRequired(e - 1)) << "episode " << e;
+        }
     }
 
     std::set<int> unitTypes, towerTypes, ammoRows, usedUnits, usedAmmo, unlocked;

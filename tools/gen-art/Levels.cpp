@@ -1,8 +1,9 @@
 // Level backgrounds. Each normal level file is read for its points, links, build spots and
 // artwork folder; the background is painted along the level's own roads: grass from layered
-// noise, a dirt road with soft banks and wheel ruts following every link's curve, and trees,
-// bushes and rocks scattered where they do not cover a road or a build spot. Hardcore levels
-// name the same artwork folders.
+// noise, a road with soft banks, a darker rim and wheel ruts following every link's curve, and
+// woods of three tree species, bushes, rocks and small ground details scattered where they do
+// not cover a road or a build spot. The episode picks the setting (meadow, ashen autumn,
+// winter). Hardcore levels name the same artwork folders.
 #include "Art.h"
 
 #include <tinyxml2.h>
