@@ -2,6 +2,8 @@
 // level for a few seconds with a small set of enemy and tower rows. A broken
 // level must never crash, hang, or read outside the path data (missing
 // points, zero-length links, goals that cannot be reached, huge numbers).
+// Seeds (fuzz/corpus/level_reader/) reach waves, wipes, drops, linked waves,
+// carriers and summoners with this table: unit 4 always drops a crystal.
 #include "TD/Battle/TDLevelReader.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Data/TDProtoTable.h"
@@ -16,13 +18,15 @@ const TDProtoTable& Protos()
 {
     static TDProtoTable* table = [] {
         auto* protos = new TDProtoTable;
-        protos->Build("id;parent;levelid;health;speed;cost;strength;carrier;straight;air;r;raiseDead;summon;cooldown;ammoid\n"
-                      "0;-1;0;30;60;1;1;0;0;0;0;0;0;0;0\n"
-                      "1;-1;0;30;60;1;1;1;0;0;0;0;0;0;0\n"
-                      "2;-1;0;30;90;1;1;0;1;1;0;0;0;0;0\n"
-                      "3;-1;0;30;40;1;1;0;0;0;200;1;1;1;3000\n"
-                      "11;-1;0;10;60;1;1;0;0;0;0;0;0;0;0\n"
-                      "39;-1;0;10;60;1;1;0;0;0;0;0;0;0;0\n",
+        protos->Build("id;parent;levelid;health;speed;cost;strength;carrier;straight;air;r;raiseDead;summon;cooldown;ammoid;"
+                      "dropChance\n"
+                      "0;-1;0;30;60;1;1;0;0;0;0;0;0;0;0;0\n"
+                      "1;-1;0;30;60;1;1;1;0;0;0;0;0;0;0;0\n"
+                      "2;-1;0;30;90;1;1;0;1;1;0;0;0;0;0;0\n"
+                      "3;-1;0;30;40;1;1;0;0;0;200;1;1;1;3000;0\n"
+                      "4;-1;0;20;60;1;1;0;0;0;0;0;0;0;0;100\n"
+                      "11;-1;0;10;60;1;1;0;0;0;0;0;0;0;0;0\n"
+                      "39;-1;0;10;60;1;1;0;0;0;0;0;0;0;0;0\n",
                       "id;parent;type;r;strength;cooldown;speed;ammoid;cost;air;splash;aimed\n"
                       "100;-1;1;300;10;0,5;-1;2000;0;1;1;0\n"
                       "200;-1;1;300;10;0,5;500;2000;0;1;0;1\n",

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -244,8 +245,9 @@ std::string WriteFontFiles(const std::string& dir)
                "\" width=\"8\" height=\"12\" xoffset=\"0\" yoffset=\"0\" xadvance=\"8\" page=\"0\" chnl=\"15\"/>";
     xml += "</chars></font>";
     FILE* f = std::fopen((dir + "/bench_font.fnt").c_str(), "wb");
-    std::fwrite(xml.data(), 1, xml.size(), f);
-    std::fclose(f);
+    if (!f) return {};
+    const bool written = std::fwrite(xml.data(), 1, xml.size(), f) == xml.size();
+    if (std::fclose(f) != 0 || !written) return {};
     return dir + "/bench_font";
 }
 
@@ -260,6 +262,7 @@ public:
         render::RenderInitParams params;
         params.width = kWidth;
         params.height = kHeight;
+        params.vsync = 0; // figures measure drawing, not the display's refresh
         if (mGl.InitRender(window, params) != KV_OK) return;
         mContext = SDL_GL_GetCurrentContext();
         for (size_t i = 0; i < scene.pictures.size(); ++i) {
@@ -512,6 +515,14 @@ int main(int argc, char** argv)
     const std::string outDir = argc > 1 ? argv[1] : ".";
     const std::string only = argc > 2 ? argv[2] : "";
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : kRounds;
+    // The pictures of every scene and the font files are written there.
+    std::error_code folderError;
+    std::filesystem::create_directories(outDir, folderError);
+    if (folderError || !std::filesystem::is_directory(outDir)) {
+        std::fprintf(stderr, "bench_sprites: cannot use %s as the output folder: %s\n", outDir.c_str(),
+                     folderError ? folderError.message().c_str() : "not a folder");
+        return 1;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::printf("SDL_Init failed: %s\n", SDL_GetError());
         return 1;
@@ -523,6 +534,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string fontPath = WriteFontFiles(outDir);
+    if (fontPath.empty()) {
+        std::fprintf(stderr, "bench_sprites: cannot write the font files in %s\n", outDir.c_str());
+        return 1;
+    }
     std::printf("%d alternating rounds of %.2f s per contender and scene. fps: frames per wall-clock second over all\n"
                 "rounds; cpu ms: process CPU time per frame (all threads); each x: median over the rounds of engine\n"
                 "speed / SDL speed (above 1: the engine is faster)\n",

@@ -7,6 +7,9 @@
 #include "Core/File/FileManager.h"
 #include "Core/File/Path.h"
 #include "Core/File/UserDataFileContainer.h"
+#include "Core/Gui/PackScreen.h"
+#include "Core/Widget/BaseBoard.h"
+#include "Core/Widget/DialogEffectsManager.h"
 #include "Framework/GameWindow.h"
 
 #include <algorithm>
@@ -22,7 +25,10 @@ GameApplication::GameApplication(std::u16string publisherFolder, std::u16string 
 
 GameApplication::~GameApplication()
 {
-    // The renderer goes before its window.
+    // The frames hold pictures: they go before the renderer, which goes before its window.
+    if (mRootFrame && mFrameManager) mFrameManager->RemoveFrame(mRootFrame.get());
+    mRootFrame.reset();
+    mFrameManager.reset();
     mScreen.reset();
     // A window task still in the tree (the loop never ran to its end) is left
     // to the process exit: the task tree reads its children when it goes.
@@ -70,6 +76,8 @@ KVResultEnum GameApplication::InitSteps()
         Finish();
         return KV_OK;
     }
+    // The pack tool rebuilds the packs of the data root it is given.
+    const bool pack = commandLine.mode == app::CommandLine::Mode::Pack;
     mDataRoot = commandLine.dataRoot;
     if (file::FileManager::Instance().SetCurrentDirectory(commandLine.dataRoot) != 0)
         return FailStartup(u"No data folder at " + commandLine.dataRoot + u" (it does not exist or cannot be read).");
@@ -104,18 +112,107 @@ KVResultEnum GameApplication::InitSteps()
     KV_RETURN_IF_FAILED(mWindow->Create(mFit.windowX, mFit.windowY, mFit.clientWidth, mFit.clientHeight, mWindowed,
                                         mCaption));
 
-    KV_RETURN_IF_FAILED(mScreen->Init(mWindow->GetHandle(), mFit));
+    // Without OpenGL 3.3 the player is told so (the box comes at exit).
+    const KVResultEnum rendering = mScreen->Init(mWindow->GetHandle(), mFit);
+    if (rendering != KV_OK && GetRenderInitFailed())
+        return FailStartup(u"Failed to init OpenGL 3.3 render: video card doesn't support the OpenGL 3.3 core profile");
+    KV_RETURN_IF_FAILED(rendering);
 
     AddChild(mWindow.get());
+    mFrameManager = std::make_unique<widget::FrameManager>();
 
-    if (commandLine.mode == app::CommandLine::Mode::Pack) {
-        // The packing itself is "fennimar-tool pack"; the game has no pack screen.
-        KV_LOG(u"No pack screen in the game; use fennimar-tool pack %s\n") << commandLine.packFolder;
-        Finish();
-        return KV_OK;
-    }
+    if (pack) return ShowPackScreen(commandLine.packFolder);
     LoadStartupConfiguration();
+    ConfigureDialogEffects();
     return OnGameInit();
+}
+
+KVResultEnum GameApplication::ShowPackScreen(const std::u16string& folder)
+{
+    auto* screen = new gui::PackScreen(folder);
+    screen->SetPresenter([this](const gui::PackScreen::DrawFunction& draw) {
+        if (!mScreen->CanDraw()) return KV_OK;
+        return mScreen->DrawFrame(draw, [](render::Graphics&) { return KV_OK; });
+    });
+    // The screen builds the packs as it becomes the root frame, then finishes the application.
+    return SetRootFrame(screen);
+}
+
+KVResultEnum GameApplication::SetRootFrame(widget::BaseBoard* frame)
+{
+    if (mRootFrame) mFrameManager->RemoveFrame(mRootFrame.get());
+    mRootFrame.reset(frame);
+    if (!frame) return KV_OK;
+    KV_RETURN_IF_FAILED(frame->InitBoard(mDesignRect.x, mDesignRect.y, mDesignRect.width, mDesignRect.height));
+    mFrameManager->AddFrame(frame);
+    return KV_OK;
+}
+
+void GameApplication::ConfigureDialogEffects()
+{
+    const tinyxml2::XMLElement* game = mStartupConfiguration.FirstChildElement("Game");
+    const tinyxml2::XMLElement* effects = game ? game->FirstChildElement("DialogEffects") : nullptr;
+    if (!effects) return;
+    // A dialog whose effect did not load opens without it; the game still starts.
+    if (widget::DialogEffectsManager::Instance().Load(*effects) != KV_OK)
+        KV_LOG(u"data/game.xml: some dialog effects did not load\n");
+}
+
+KVResultEnum GameApplication::UpdateScreens(float dt)
+{
+    return mFrameManager ? mFrameManager->Update(dt) : KV_OK;
+}
+
+KVResultEnum GameApplication::DrawScreens(render::Graphics& graphics)
+{
+    return mFrameManager ? mFrameManager->DrawAll(&graphics) : KV_OK;
+}
+
+// Input: results of the handlers end the event; the device has no use for them.
+
+void GameApplication::OnMouseDown(const input::Point& position, int button)
+{
+    if (mFrameManager) (void)mFrameManager->OnMouseDown(position, button);
+}
+
+void GameApplication::OnMouseUp(const input::Point& position, int button)
+{
+    if (mFrameManager) (void)mFrameManager->OnMouseUp(position, button);
+}
+
+void GameApplication::OnMouseDoubleClick(const input::Point& position, int button)
+{
+    if (mFrameManager) (void)mFrameManager->OnMouseDoubleClick(position, button);
+}
+
+void GameApplication::OnMouseMove(const input::Point& position)
+{
+    if (mFrameManager) (void)mFrameManager->OnMouseMove(position);
+}
+
+void GameApplication::OnMouseDrag(const input::Point& position)
+{
+    if (mFrameManager) (void)mFrameManager->OnMouseDrag(position);
+}
+
+void GameApplication::OnMouseWheel(const input::Point& position, int delta)
+{
+    if (mFrameManager) (void)mFrameManager->OnMouseWheel(position, delta);
+}
+
+void GameApplication::OnKeyDown(int keyCode)
+{
+    if (mRootFrame) (void)mRootFrame->OnKeyDown(keyCode);
+}
+
+void GameApplication::OnKeyUp(int keyCode)
+{
+    if (mRootFrame) (void)mRootFrame->OnKeyUp(keyCode);
+}
+
+void GameApplication::OnChar(char16_t character)
+{
+    if (mRootFrame) (void)mRootFrame->OnChar(character);
 }
 
 KVResultEnum GameApplication::Fit(bool windowed, ScreenFit& out) const

@@ -9,11 +9,16 @@
 #include "Core/Render/Render.h"
 #include "Framework/ScreenFit.h"
 #include "Framework/ScreenRenderer.h"
+#include "Core/Widget/FrameManager.h"
 
 #include <tinyxml2.h>
 
 #include <memory>
 #include <string>
+
+namespace widget {
+class BaseBoard;
+}
 
 namespace framework {
 
@@ -45,6 +50,23 @@ public:
     virtual void Activate() {}
     virtual void Deactivate() {}
 
+    // Mouse input goes to the frame manager; keys and characters to the root frame.
+    void OnMouseDown(const input::Point& position, int button) override;
+    void OnMouseUp(const input::Point& position, int button) override;
+    void OnMouseDoubleClick(const input::Point& position, int button) override;
+    void OnMouseMove(const input::Point& position) override;
+    void OnMouseDrag(const input::Point& position) override;
+    void OnMouseWheel(const input::Point& position, int delta) override;
+    void OnKeyDown(int keyCode) override;
+    void OnKeyUp(int keyCode) override;
+    void OnChar(char16_t character) override;
+
+    // Replaces (and deletes) the root frame: the new one, owned from now on,
+    // initialises with the design rectangle and goes on the frame manager.
+    KVResultEnum SetRootFrame(widget::BaseBoard* frame);
+    widget::BaseBoard* GetRootFrame() const { return mRootFrame.get(); }
+    widget::FrameManager* GetFrameManager() const { return mFrameManager.get(); }
+
     // Pointer conversion: screen pixels -> logical units.
     input::Point Convert(const input::Point& screen) const override { return mFit.ConvertPointer(screen.x, screen.y); }
 
@@ -66,9 +88,10 @@ protected:
     // After the window, the renderer and the start-up configuration.
     virtual KVResultEnum OnGameInit() { return KV_OK; }
     virtual void OnFrameUpdate(float dt) {}
-    // The shown screens: updated after the input, drawn in logical units.
-    virtual KVResultEnum UpdateScreens(float dt) { return KV_OK; }
-    virtual KVResultEnum DrawScreens(render::Graphics& graphics) { return KV_OK; }
+    // The shown screens (the frame manager's frames): updated after the
+    // input, drawn in logical units.
+    virtual KVResultEnum UpdateScreens(float dt);
+    virtual KVResultEnum DrawScreens(render::Graphics& graphics);
     // Draws over the bars (letterbox or pillarbox) when the fit has them.
     virtual KVResultEnum DrawBars(render::Graphics& graphics) { return KV_OK; }
     // The render back end; OpenGL unless a subclass chooses otherwise.
@@ -95,6 +118,8 @@ private:
     std::string RunInputScript(float dt);
     void LoadInputScript();
     void LoadStartupConfiguration();
+    void ConfigureDialogEffects();
+    KVResultEnum ShowPackScreen(const std::u16string& folder);
 
     std::u16string mPublisherFolder;
     std::u16string mTitleFolder;
@@ -116,6 +141,8 @@ private:
     std::unique_ptr<input::InputSDL> mInput;
     std::unique_ptr<GameWindow> mWindow;
     std::unique_ptr<ScreenRenderer> mScreen;
+    std::unique_ptr<widget::FrameManager> mFrameManager;
+    std::unique_ptr<widget::BaseBoard> mRootFrame;
 };
 
 } // namespace framework

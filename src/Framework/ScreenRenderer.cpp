@@ -103,6 +103,17 @@ void ScreenRenderer::ReleaseTarget()
 
 KVResultEnum ScreenRenderer::DrawFrame(const DrawFunction& scene, const DrawFunction& bars, bool present)
 {
+    const KVResultEnum recorded = RecordFrame(scene, bars, present);
+    if (recorded != KV_OK) {
+        // A frame left open would make the renderer refuse every later one.
+        mRender->DiscardFrame();
+        return recorded;
+    }
+    return mRender->Execute();
+}
+
+KVResultEnum ScreenRenderer::RecordFrame(const DrawFunction& scene, const DrawFunction& bars, bool present)
+{
     KV_RETURN_IF_FAILED(mRender->BeginFrame());
     render::Graphics screen(mRender.get());
     KV_RETURN_IF_FAILED(screen.Clear(render::ClearTarget, kOpaqueBlack));
@@ -120,7 +131,7 @@ KVResultEnum ScreenRenderer::DrawFrame(const DrawFunction& scene, const DrawFunc
     if (mFit.barsShown && bars) KV_RETURN_IF_FAILED(bars(screen));
     KV_RETURN_IF_FAILED(mRender->EndFrame());
     if (present) KV_RETURN_IF_FAILED(mRender->RecordPresent());
-    return mRender->Execute();
+    return KV_OK;
 }
 
 KVResultEnum ScreenRenderer::SaveFrame(const std::string& path)

@@ -58,6 +58,8 @@ public:
     render::Texture* GetTarget() const { return mTarget.get(); }
 
 private:
+    // Everything of DrawFrame before the replay; a failure leaves the frame open.
+    KVResultEnum RecordFrame(const DrawFunction& scene, const DrawFunction& bars, bool present);
 
     std::unique_ptr<render::Render> mRender;
     std::unique_ptr<render::Graphics> mGraphics;

@@ -2,7 +2,8 @@
 // with the battlefield code on the assembled data root (build/<preset>/data_root, sprite sets
 // included, so animation lengths time the fight as in the game). The level's reference command
 // file (data/sim/) must win with at least one star while spending most of the gold the level
-// hands out, and a play without towers must lose.
+// hands out, every one of its commands must act, the summary must match the one the file
+// states, and a play without towers must lose. No enemy of any wave may be skipped.
 #include "TD/Battle/TDSimulation.h"
 #include "TD/Data/TDSheets.h"
 
@@ -89,6 +90,25 @@ int GoldEarned(const std::string& trace)
     return earned;
 }
 
+// The "key: value" pairs of the file's "# Expected summary:" comment, which
+// name lines of the sim summary ("result: won, health left: 11, gold: 75").
+std::vector<std::string> ExpectedSummaryLines(const std::string& commands)
+{
+    static const std::string kMarker = "# Expected summary:";
+    std::vector<std::string> lines;
+    const size_t at = commands.find(kMarker);
+    if (at == std::string::npos) return lines;
+    std::string list = commands.substr(at + kMarker.size(), commands.find('\n', at) - at - kMarker.size());
+    std::istringstream items(list);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        const size_t first = item.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        lines.push_back(item.substr(first, item.find_last_not_of(" \t\r") - first + 1));
+    }
+    return lines;
+}
+
 TDSimResult Play(const LevelCase& c, const std::string& commands, bool trace)
 {
     TDSimOptions options;
@@ -123,9 +143,18 @@ TEST_P(Balance, ReferencePlayWinsSpendingTheGoldAndNoTowersLose)
     std::printf("%s: %d stars, %d of %d gold unspent (%.0f%%)\n", c.name.c_str(), won.stars, won.gold, offered,
                 100.0 * won.gold / offered);
     EXPECT_LE(won.gold, kMaxUnspentShare * offered) << "the reference play wins without spending the gold\n" << summary;
+    EXPECT_EQ(won.commandsFailed, 0) << "commands of the reference play that do not act\n" << summary;
+    EXPECT_EQ(won.skippedEnemies, 0) << summary;
+
+    const std::vector<std::string> expected = ExpectedSummaryLines(commands);
+    EXPECT_FALSE(expected.empty()) << "every reference play states its expected summary";
+    for (const std::string& line : expected)
+        EXPECT_NE(summary.find(line + "\n"), std::string::npos)
+            << "the play's comment expects \"" << line << "\"\n" << summary;
 
     const TDSimResult idle = Play(c, "", false);
     EXPECT_TRUE(idle.finished && !idle.won) << FormatSimSummary(idle);
+    EXPECT_EQ(idle.skippedEnemies, 0) << FormatSimSummary(idle);
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoLevels, Balance, ::testing::ValuesIn(DemoLevels()),

@@ -3,6 +3,7 @@
 #include "Core/Render/Null/RenderNull.h"
 #include "Framework/GameApplication.h"
 #include "Framework/GameWindow.h"
+#include "Core/Widget/BaseBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -149,4 +150,67 @@ TEST_F(GameApplicationTest, WrongArgumentsFailBeforeAnyWindow)
     game->SetArguments({u"--data_path"});
     EXPECT_NE(game->Init(), KV_OK);
     EXPECT_EQ(game->GetWindow(), nullptr);
+}
+
+namespace {
+
+// Records what reaches the root board.
+class RootBoard : public widget::BaseBoard {
+public:
+    explicit RootBoard(bool* destroyed = nullptr) : mDestroyed(destroyed) {}
+    ~RootBoard() override
+    {
+        if (mDestroyed) *mDestroyed = true;
+    }
+    KVResultEnum InitBoard(float x, float y, float width, float height) override
+    {
+        rect = {x, y, width, height};
+        return BaseBoard::InitBoard(x, y, width, height);
+    }
+    KVResultEnum OnKeyDown(int key) override
+    {
+        keys.push_back(key);
+        return KV_OK;
+    }
+    KVResultEnum OnChar(char16_t c) override
+    {
+        text += c;
+        return KV_OK;
+    }
+    KVResultEnum OnWidgetMouseDown(widget::Widget*, const layer::Point3&, int) override
+    {
+        ++presses;
+        return KV_OK;
+    }
+    std::vector<float> rect;
+    std::vector<int> keys;
+    std::u16string text;
+    int presses = 0;
+
+private:
+    bool* mDestroyed;
+};
+
+} // namespace
+
+TEST_F(GameApplicationTest, RootFrameGetsTheDesignRectangleKeysAndMouse)
+{
+    ASSERT_EQ(game->Init(), KV_OK);
+    ASSERT_NE(game->GetFrameManager(), nullptr);
+    bool firstDestroyed = false;
+    ASSERT_EQ(game->SetRootFrame(new RootBoard(&firstDestroyed)), KV_OK);
+    auto* board = new RootBoard();
+    ASSERT_EQ(game->SetRootFrame(board), KV_OK);
+    EXPECT_TRUE(firstDestroyed);
+    EXPECT_EQ(board->rect, (std::vector<float>{-171, 0, 1366, 768}));
+    ASSERT_EQ(game->GetFrameManager()->GetFrames().size(), 1u);
+
+    game->OnKeyDown(65);
+    game->OnChar(u'x');
+    game->OnMouseDown({-100, 700}, 1);
+    game->OnMouseUp({-100, 700}, 1);
+    EXPECT_EQ(board->keys, std::vector<int>{65});
+    EXPECT_EQ(board->text, u"x");
+    EXPECT_EQ(board->presses, 1);
+    EXPECT_EQ(game->GetFrameManager()->GetActiveFrame(), board);
 }

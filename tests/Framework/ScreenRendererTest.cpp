@@ -105,3 +105,31 @@ TEST_F(ScreenRendererTest, WindowDrawsTheVisibleRectangleDirectly)
     EXPECT_EQ(Pixel(*gl, 171, 0), 0xFFFF00FFu); // logical 0 is pixel 171
     EXPECT_EQ(Pixel(*gl, 172, 0), 0xFF000000u);
 }
+
+// A scene that fails once; the next frame must still be drawn.
+class ScreenRendererFailedFrameTest : public ScreenRendererTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScreenRendererFailedFrameTest, FrameAfterAFailedOneIsDrawn)
+{
+    const bool offscreen = GetParam();
+    const ScreenFit fit = offscreen ? FitFor(1280, 1024, false) : FitFor(1920, 1080, true);
+    ASSERT_EQ(fit.offscreen, offscreen);
+    Start(fit);
+    const auto failing = [](render::Graphics& g) {
+        Fill(g, 1, 0, 0, 0, 0, 64, 64);
+        return KV_FAIL;
+    };
+    EXPECT_NE(screen->DrawFrame(failing, nullptr, false), KV_OK);
+    EXPECT_FALSE(gl->IsInFrame());
+    ASSERT_EQ(screen->DrawFrame(
+                  [](render::Graphics& g) {
+                      Fill(g, 0, 1, 0, 0, 0, 64, 64);
+                      return KV_OK;
+                  },
+                  nullptr, false),
+              KV_OK);
+    // Logical (40, 40): 1.25 times and below the 32-pixel bar through the target, 171 to the right directly.
+    EXPECT_TRUE(offscreen ? Near(Pixel(*gl, 50, 82), 0xFF00FF00) : Near(Pixel(*gl, 211, 40), 0xFF00FF00));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, ScreenRendererFailedFrameTest, ::testing::Values(false, true));

@@ -81,7 +81,10 @@ TEST_F(PackToolTest, FailuresExitNonZeroAndKeepTheOldPack)
     std::ofstream(mRoot / "bad.dat", std::ios::binary) << std::string("\x06\0\0\0kvpack\x05\0\0\0", 14);
     const Outcome bad = RunTool("list '" + (mRoot / "bad.dat").string() + "'");
     EXPECT_EQ(bad.status, 1) << bad.output;
-    EXPECT_NE(bad.output.find("0 entries"), std::string::npos) << bad.output;
+    // Nothing but the fault: no header, no entry count.
+    EXPECT_EQ(bad.output.find("entries"), std::string::npos) << bad.output;
+    EXPECT_EQ(bad.output.find("offset"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("bad.dat"), std::string::npos) << bad.output;
 }
 
 } // namespace

@@ -78,4 +78,35 @@ TEST(ViewToolTest, FontModeRendersTheSheetAndTheSamples)
     fs::remove_all(root, ignored);
 }
 
+// The demo intro (generated into the build's data root) fades in from black;
+// its screenshot shows the picture, not a black or empty frame.
+TEST(ViewToolTest, VideoScreenshotShowsTheVideo)
+{
+    const fs::path root = fs::path(KV_BINARY_DIR) / "data_root";
+    if (!fs::exists(kTool) || !fs::exists(root / "td/video/intro.ogv")) GTEST_SKIP() << "build the data root first";
+    char pattern[] = "/tmp/kvviewvideo_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path shotPath = fs::path(pattern) / "intro.png";
+    std::string output;
+    ASSERT_EQ(test::RunTool("view '" + root.string() + "' td/video/intro.ogv --screenshot '" + shotPath.string() + "'",
+                            output, true),
+              0)
+        << output;
+    SDL_Surface* loaded = IMG_Load(shotPath.c_str());
+    ASSERT_NE(loaded, nullptr) << output;
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    int lit = 0;
+    for (int y = 0; y < shot->h; y += 4) {
+        const uint8_t* row = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch;
+        for (int x = 0; x < shot->w; x += 4)
+            if (row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2] > 120) ++lit;
+    }
+    EXPECT_GT(lit, (shot->w / 4) * (shot->h / 4) / 4) << "most of the frame is dark";
+    SDL_FreeSurface(shot);
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+}
+
 } // namespace

@@ -19,10 +19,7 @@ std::string Narrow(const std::u16string& text)
 // data root, headless.
 int RunPack(const std::vector<std::string>& args)
 {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: fennimar-tool pack <data root>\n");
-        return 2;
-    }
+    if (args.size() != 1) return UsageError("pack", "one data root, please");
     file::FileManager& manager = file::FileManager::Instance();
     if (manager.SetCurrentDirectory(base::ConvertToWide(args[0])) != 0) {
         std::fprintf(stderr, "fennimar-tool pack: cannot enter the data root '%s'\n", args[0].c_str());

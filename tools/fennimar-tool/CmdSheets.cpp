@@ -17,17 +17,22 @@ namespace {
 // standard error (and in the log); the status is 1 when there were any.
 int RunSheets(const std::vector<std::string>& args)
 {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: fennimar-tool sheets <data root>\n");
-        return 2;
-    }
+    if (args.size() != 1) return UsageError("sheets", "one data root, please");
     file::FileManager& files = file::FileManager::Instance();
     if (files.SetCurrentDirectory(base::ConvertToWide(args[0])) != 0) {
-        std::fprintf(stderr, "fennimar-tool sheets: cannot open the data root %s\n", args[0].c_str());
-        return 2;
+        std::fprintf(stderr, "sheets: cannot open the data root %s\n", args[0].c_str());
+        return 1;
     }
     // The game answers every "td/" path from the pack when there is one.
-    if (files.FileExists(u"data.dat")) files.Mount(u"td/", u"data.dat");
+    if (files.FileExists(u"data.dat")) {
+        files.Mount(u"td/", u"data.dat");
+        const std::u16string damage = files.MountedPackDamage(u"td/");
+        if (!damage.empty()) {
+            std::fprintf(stderr, "sheets: the pack %s/data.dat %s\n", args[0].c_str(),
+                         base::ConvertToNarrow(damage).c_str());
+            return 1;
+        }
+    }
 
     TDSheets sheets;
     TDUnlockTable unlocks;

@@ -29,8 +29,7 @@ bool ParseNumber(const std::string& text, double& out)
 int RunSim(const std::vector<std::string>& args)
 {
     if (args.empty()) {
-        std::fprintf(stderr, "sim: missing data root\n");
-        return 2;
+        return UsageError("sim", "missing data root");
     }
     TDSimOptions options;
     options.dataRoot = args[0];
@@ -42,8 +41,7 @@ int RunSim(const std::vector<std::string>& args)
             continue;
         }
         if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "sim: %s needs a value\n", flag.c_str());
-            return 2;
+            return UsageError("sim", flag + " needs a value");
         }
         const std::string& value = args[++i];
         double number = 0.0;
@@ -57,17 +55,15 @@ int RunSim(const std::vector<std::string>& args)
         else if (flag == "--trace") tracePath = value;
         else if (flag == "--profile") options.profilePath = value;
         else {
-            std::fprintf(stderr, "sim: bad option %s %s\n", flag.c_str(), value.c_str());
-            return 2;
+            return UsageError("sim", "bad option " + flag + " " + value);
         }
     }
     if (options.store && options.profilePath.empty()) {
-        std::fprintf(stderr, "sim: --store needs --profile FILE\n");
-        return 2;
+        return UsageError("sim", "--store needs --profile FILE");
     }
     if (!commandsPath.empty() && !ReadText(commandsPath, options.commands)) {
         std::fprintf(stderr, "sim: cannot read the command file %s\n", commandsPath.c_str());
-        return 2;
+        return 1;
     }
     options.trace = !tracePath.empty();
     // Opened before the run: the simulation moves into the data root, and a
@@ -77,14 +73,14 @@ int RunSim(const std::vector<std::string>& args)
         trace.open(tracePath, std::ios::binary | std::ios::trunc);
         if (!trace) {
             std::fprintf(stderr, "sim: cannot write the trace %s\n", tracePath.c_str());
-            return 2;
+            return 1;
         }
     }
 
     const TDSimResult result = RunSimulation(options);
     if (!result.setupError.empty()) {
         std::fprintf(stderr, "sim: %s\n", result.setupError.c_str());
-        return 2;
+        return 1;
     }
     std::fputs(FormatSimSummary(result).c_str(), stdout);
     if (options.trace) {
@@ -92,11 +88,25 @@ int RunSim(const std::vector<std::string>& args)
         trace.flush();
         if (!trace) {
             std::fprintf(stderr, "sim: cannot write the trace %s\n", tracePath.c_str());
-            return 2;
+            return 1;
         }
     }
-    if (!result.loaded) return 1;
-    return result.errors.empty() ? 0 : 3;
+    // A played level is a success only when nothing of it or of the command
+    // file had to be left out; every failure is named on one line.
+    std::string failure;
+    if (!result.loaded)
+        failure = result.levelError;
+    else if (result.unplayable)
+        failure = "the level has no wave that brings an enemy onto the field";
+    else if (result.skippedEnemies > 0)
+        failure = std::to_string(result.skippedEnemies) + " enemies of the level were skipped (see the summary)";
+    else if (!result.errors.empty())
+        failure = std::to_string(result.errors.size()) + " lines of the command file could not be read";
+    else if (!result.storeError.empty())
+        failure = result.storeError;
+    if (failure.empty()) return 0;
+    std::fprintf(stderr, "sim: %s\n", failure.c_str());
+    return 1;
 }
 
 const ToolCommand kSim("sim",

@@ -104,7 +104,7 @@ const ViewMode kImageMode(
     "image", "a picture (.dds, .png, .jpg, .gif, .tga)",
     [](const std::u16string& path) {
         for (const char16_t* extension : {u".dds", u".png", u".jpg", u".gif", u".tga"})
-            if (EndsWith(path, extension)) return true;
+            if (EndsWith(path, extension)) return AssetExists(path);
         return false;
     },
     [](const std::u16string& path) -> std::unique_ptr<ViewScene> { return std::make_unique<ImageScene>(path); });
@@ -131,8 +131,10 @@ struct ViewOptions {
     std::vector<std::string> extra;   // other options as flag and value pairs
 };
 
-int Usage()
+// A usage error: what is wrong (when known), the usage and the modes.
+int Usage(const std::string& error = {})
 {
+    if (!error.empty()) std::fprintf(stderr, "view: %s\n", error.c_str());
     std::fprintf(stderr, "usage: fennimar-tool view <data root> <asset> [--mode NAME] [--screenshot FILE]\n"
                          "       fennimar-tool view <data root> level --episode E --level L [--mode M] [--commands FILE]"
                          " [--time S] [--debug 1|3] [--screenshot FILE]\nmodes:\n");
@@ -167,18 +169,34 @@ bool ParseOptions(const std::vector<std::string>& args, ViewOptions& out)
     return true;
 }
 
-const ViewMode* ChooseMode(ViewOptions& options)
+// The mode for the asset; null with the reason in `error`, and `usage` set
+// when the reason is the command line itself.
+const ViewMode* ChooseMode(ViewOptions& options, std::string& error, bool& usage)
 {
     // A mode with options of its own takes them all.
     for (const ViewMode* mode : ViewMode::All())
         if (mode->createWithOptions && mode->claims(options.asset)) return mode;
+    usage = true;
     for (size_t i = 0; i < options.extra.size(); i += 2) {
-        if (options.extra[i] != "--mode") return nullptr;
+        if (options.extra[i] != "--mode") {
+            error = "unknown option " + options.extra[i];
+            return nullptr;
+        }
         options.mode = options.extra[i + 1];
     }
     for (const ViewMode* mode : ViewMode::All()) {
         if (!options.mode.empty() ? options.mode == mode->name : mode->claims(options.asset)) return mode;
     }
+    if (!options.mode.empty()) {
+        error = "unknown mode " + options.mode;
+        return nullptr;
+    }
+    usage = false;
+    const std::string asset = base::ConvertToNarrow(options.asset);
+    if (!AssetExists(options.asset))
+        error = "no asset " + asset + " in the data root " + options.dataRoot;
+    else
+        error = "no viewer knows " + asset + " (fennimar-tool view lists the kinds; --mode NAME chooses one)";
     return nullptr;
 }
 
@@ -220,20 +238,29 @@ int RunView(const std::vector<std::string>& args)
         return 1;
     }
     // Assets below "td/" may come from the pack, as in the game.
-    if (file::FileManager::Instance().FileExists(u"data.dat")) file::FileManager::Instance().Mount(u"td/", u"data.dat");
-    const ViewMode* mode = ChooseMode(options);
+    file::FileManager& files = file::FileManager::Instance();
+    if (files.FileExists(u"data.dat")) {
+        files.Mount(u"td/", u"data.dat");
+        const std::u16string damage = files.MountedPackDamage(u"td/");
+        if (!damage.empty()) {
+            std::fprintf(stderr, "view: the pack %s/data.dat %s\n", options.dataRoot.c_str(),
+                         base::ConvertToNarrow(damage).c_str());
+            return 1;
+        }
+    }
+    std::string error;
+    bool usage = false;
+    const ViewMode* mode = ChooseMode(options, error, usage);
     if (!mode) {
-        std::fprintf(stderr, "view: no viewer for %s\n", base::ConvertToNarrow(options.asset).c_str());
-        return Usage();
+        if (usage) return Usage(error);
+        std::fprintf(stderr, "view: %s\n", error.c_str());
+        return 1;
     }
     std::unique_ptr<ViewScene> scene;
     if (mode->createWithOptions) {
-        std::string error;
+        // Only the mode's own options are wrong here: a usage error.
         scene = mode->createWithOptions(options.asset, options.extra, error);
-        if (!scene) {
-            std::fprintf(stderr, "view: %s\n", error.c_str());
-            return Usage();
-        }
+        if (!scene) return Usage(error);
     } else {
         scene = mode->create(options.asset);
     }
@@ -265,6 +292,7 @@ int RunView(const std::vector<std::string>& args)
         return scene->Draw(graphics);
     };
     if (!options.screenshot.empty()) {
+        scene->PrepareScreenshot();
         if (screen.DrawFrame(draw, nullptr, false) != KV_OK) return 1;
         return WriteScreenshot(render, fit, options.screenshot);
     }
@@ -301,4 +329,10 @@ ViewMode::ViewMode(const char* name_, const char* description_, Claims claims_, 
 const std::vector<const ViewMode*>& ViewMode::All()
 {
     return Modes();
+}
+
+bool AssetExists(const std::u16string& path)
+{
+    file::FileManager& files = file::FileManager::Instance();
+    return files.FileExists(path) || files.DirectoryExists(path);
 }

@@ -31,6 +31,15 @@ const std::vector<const ToolCommand*>& ToolCommand::All()
     return Registry();
 }
 
+int UsageError(const char* command, const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", command, message.c_str());
+    for (const ToolCommand* known : ToolCommand::All())
+        if (std::strcmp(known->name, command) == 0)
+            std::fprintf(stderr, "usage: fennimar-tool %s %s\n", known->name, known->usage);
+    return 2;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) return PrintUsage();

@@ -15,3 +15,8 @@ struct ToolCommand {
 
     static const std::vector<const ToolCommand*>& All();
 };
+
+// Exit statuses of every command: 0 success, 1 a failure (named on one
+// stderr line), 2 a usage error. UsageError prints "<command>: <message>"
+// and the command's usage, and returns 2.
+int UsageError(const char* command, const std::string& message);

@@ -95,7 +95,10 @@ private:
 
 const ViewMode kEffectMode(
     "effect", "an effect library (.ptc), or one effect of it: library.ptc#name",
-    [](const std::u16string& path) { return path.find(u".ptc") != std::u16string::npos; },
+    [](const std::u16string& path) {
+        const size_t library = path.find(u".ptc");
+        return library != std::u16string::npos && AssetExists(path.substr(0, library + 4));
+    },
     [](const std::u16string& path) -> std::unique_ptr<ViewScene> { return std::make_unique<EffectScene>(path); });
 
 // ---- the intro video ----
@@ -106,7 +109,11 @@ public:
 
     KVResultEnum Load(render::Render& render) override
     {
-        if (mPlayer.Open(mPath) != 0) return KV_FAIL;
+        if (mPlayer.Open(mPath) != 0) {
+            std::fprintf(stderr, "view: cannot play the video %s (missing, or not a Theora video; see the log)\n",
+                         base::ConvertToNarrow(mPath).c_str());
+            return KV_FAIL;
+        }
         KV_RETURN_IF_FAILED(render.CreateTexture(mTexture));
         KV_RETURN_IF_FAILED(mTexture->CreateDynamic(mPlayer.Width(), mPlayer.Height()));
         std::printf("%dx%d, %.3f s per frame\n", mPlayer.Width(), mPlayer.Height(), mPlayer.FrameDuration());
@@ -122,6 +129,9 @@ public:
         if (mPlayer.HasEnded() && mPlayer.Open(mPath) == 0) StartSoundTrack();
         SoundSystem::Instance().Update(dt);
     }
+
+    // The intro fades in from black: the screenshot shows it two seconds in.
+    void PrepareScreenshot() override { Update(kScreenshotTime); }
 
     KVResultEnum Draw(render::Graphics& graphics) override
     {
@@ -139,6 +149,8 @@ private:
         SoundSystem::Instance().PlayMusic(base::ConvertToNarrow(mPath.substr(0, mPath.size() - 4) + u".ogg"));
     }
 
+    static constexpr float kScreenshotTime = 2.0f;
+
     std::u16string mPath;
     video::TheoraPlayer mPlayer;
     std::unique_ptr<render::Texture> mTexture;
@@ -146,7 +158,7 @@ private:
 
 const ViewMode kVideoMode(
     "video", "a Theora video (.ogv) with its sound track (.ogg beside it)",
-    [](const std::u16string& path) { return EndsWith(path, u".ogv"); },
+    [](const std::u16string& path) { return EndsWith(path, u".ogv") && AssetExists(path); },
     [](const std::u16string& path) -> std::unique_ptr<ViewScene> { return std::make_unique<VideoScene>(path); });
 
 } // namespace

@@ -123,7 +123,7 @@ private:
 const ViewMode kFontMode(
     "font", "a bitmap font: its description file (.fnt) or its name without the extension",
     [](const std::u16string& path) {
-        return EndsWithFnt(path) || file::FileManager::Instance().FileExists(path + u".fnt");
+        return AssetExists(EndsWithFnt(path) ? path : path + u".fnt");
     },
     [](const std::u16string& path) -> std::unique_ptr<ViewScene> { return std::make_unique<FontScene>(path); });
 

@@ -10,14 +10,18 @@
 #include "Core/Base/Random.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/Render.h"
+#include "Core/Resource/ResourceManager.h"
 #include "TD/Battle/TDBattleData.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDResources.h"
 #include "TD/Battle/TDSimulation.h"
 #include "TD/Data/LocalStrings.h"
+#include "TD/Screens/HUD.h"
 #include "TD/View/TDFieldEffects.h"
 #include "TD/View/TDFieldView.h"
 #include "TD/View/TDSpritePictures.h"
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +119,16 @@ public:
             return LocalStrings::Instance().Get(key);
         }));
         mMap->spellRows = mData.spellRows;
+        // The HUD over the field, as the player sees it, with the font of its counters.
+        mFont = resource::ResourceManager::Instance().Get<render::BMFont>(kHUDFontMain);
+        if (mFont) {
+            mFont->SetRenderer(&render);
+            if (!mFont->IsLoaded() && mFont->Load() != KV_OK) std::fprintf(stderr, "view: the HUD font is missing\n");
+        }
+        HUDServices hudServices;
+        hudServices.render = &render;
+        hudServices.localize = [](const std::u16string& key) { return LocalStrings::Instance().Get(key); };
+        mMap->CreateHUD(hudServices);
         if (!mMap->LoadLevel(mOptions.mode, mOptions.episode, mOptions.level)) {
             std::fprintf(stderr, "view: level %d of episode %d (mode %d) is missing or broken\n", mOptions.level,
                          mOptions.episode, mOptions.mode);
@@ -123,7 +137,15 @@ public:
         mView = std::make_unique<TDFieldView>(render, *mMap, *mPictures, *mEffects);
         for (int flag : {1, 3}) mView->SetDebugFlag(flag, mOptions.debug[flag]);
         mView->StartLevel();
-        while (mClock + kStep / 2 < mOptions.time) Step(kStep);
+        for (int step = 0; mClock + kStep / 2 < mOptions.time; ++step) {
+            // SDL turns SIGTERM and SIGINT into a quit request: a long
+            // pre-play honours it once a second of frame time.
+            if (step % 60 == 0 && SDL_QuitRequested()) {
+                std::fprintf(stderr, "view: quit requested during the pre-play\n");
+                return KV_FAIL;
+            }
+            Step(kStep);
+        }
         std::printf("level %d of episode %d, mode %d, after %.2f s: %zu enemies, %zu towers, gold %d\n",
                     mOptions.level, mOptions.episode, mOptions.mode, mClock, mMap->units.size(),
                     mMap->towers.size(), mMap->economy.gold);
@@ -132,15 +154,21 @@ public:
 
     void Update(float dt) override { Step(dt); }
 
-    KVResultEnum Draw(render::Graphics& graphics) override { return mView->Draw(graphics); }
+    KVResultEnum Draw(render::Graphics& graphics) override
+    {
+        HUD* hud = mMap->GetHUD();
+        return mView->Draw(graphics, [hud](render::Graphics& g) { return hud->Draw(g); });
+    }
 
 private:
     // One battlefield frame: the commands that are due, the field, then the view.
     void Step(float dt)
     {
-        for (; mNext < mCommands.size() && mCommands[mNext].time <= mClock; ++mNext)
-            if (!ExecuteSimCommand(*mMap, mCommands[mNext]))
-                std::fprintf(stderr, "view: command on line %d could not act\n", mCommands[mNext].line);
+        for (; mNext < mCommands.size() && mCommands[mNext].time <= mClock; ++mNext) {
+            std::string why;
+            if (!ExecuteSimCommand(*mMap, mCommands[mNext], &why))
+                std::fprintf(stderr, "view: command on line %d could not act: %s\n", mCommands[mNext].line, why.c_str());
+        }
         mMap->Update(dt);
         mView->Update(dt);
         mClock += dt;
@@ -151,6 +179,7 @@ private:
     size_t mNext = 0;
     float mClock = 0.0f;
     TDBattleData mData;
+    resource::ResourceHandle<render::BMFont> mFont;
     std::unique_ptr<TDSpritePictures> mPictures;
     std::unique_ptr<TDFieldEffects> mEffects;
     std::unique_ptr<TDMap> mMap;

@@ -17,6 +17,9 @@ public:
     virtual ~ViewScene() = default;
     virtual KVResultEnum Load(render::Render& render) = 0;
     virtual void Update(float dt) {}
+    // Before the one frame of --screenshot: a scene whose start shows little
+    // (a video fading in from black) moves on to what it is about.
+    virtual void PrepareScreenshot() {}
     virtual KVResultEnum Draw(render::Graphics& graphics) = 0;
 };
 
@@ -43,3 +46,8 @@ struct ViewMode {
 
     static const std::vector<const ViewMode*>& All();
 };
+
+// Whether a file or folder of that path is below the data root (loose or in
+// the pack): modes that know an asset by its extension claim only what exists,
+// so that a missing asset is told apart from one that no mode knows.
+bool AssetExists(const std::u16string& path);

@@ -25,6 +25,8 @@ int TowerCanvasHeight();
 // Shared field pictures: td/data/ui_parts (ui, shadows, spots, crystals, status effects, shells,
 // spell casts) plus the layout folders td/ui and td/spots.
 bool PaintUiParts(const std::filesystem::path& root);
+// The HUD's counter bar, battle buttons and spell slots, added to the layout td/ui.
+bool PaintHudLayout(LayoutWriter& ui);
 // One background layout per level file found below <sources>/levels_normal.
 bool PaintLevels(const std::filesystem::path& sources, const std::filesystem::path& root);
 // The background layout of one level file (the folder its "li" names).

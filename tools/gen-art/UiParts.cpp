@@ -406,6 +406,7 @@ bool PaintUiParts(const std::filesystem::path& root)
     SpotPicture(spotOut, "spots/g", 1);
     SpotPicture(spotOut, "spots/p", 2);
     bool ok = uiOut.ok && spotOut.ok;
+    ok = PaintHudLayout(ui) && ok;
     ok = Shadows(parts) && ok;
     ok = Effects(parts) && ok;
     return parts.Finish() && ui.Finish() && spots.Finish() && ok;

@@ -2,6 +2,7 @@
 
 #include "Core/Base/LogFormatter.h"
 #include "Core/Base/StringConvert.h"
+#include "Core/File/FileHandlePosix.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -65,8 +66,8 @@ struct LogUtf8File::Impl {
 LogUtf8File::LogUtf8File(const std::u16string& path) : mImpl(std::make_unique<Impl>())
 {
     // Truncated on open; no lock is taken, so other processes may read it while it grows.
-    const std::string narrow = ConvertToNarrow(path, EncodingUtf8);
-    mImpl->fd = ::open(narrow.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A link in the log's place is replaced, so no other file is overwritten with the log.
+    mImpl->fd = file::OpenOwnFile(ConvertToNarrow(path, EncodingUtf8), O_WRONLY | O_TRUNC, 0644);
 }
 
 LogUtf8File::~LogUtf8File()

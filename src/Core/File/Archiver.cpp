@@ -117,6 +117,7 @@ void Archiver::ReadDirectory()
     // Each record takes at least kEntryFixedSize bytes, so the loop below is
     // bounded by the file size whatever the count claims.
     uint32_t rejected = 0;
+    uint32_t unnamed = 0;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t nameLength = 0;
         if (!reader.ReadU32(nameLength)) {
@@ -141,9 +142,17 @@ void Archiver::ReadDirectory()
         }
         std::u16string name(nameLength, u'\0');
         for (uint32_t c = 0; c < nameLength; ++c) name[c] = char16_t(raw[2 * c] | raw[2 * c + 1] << 8);
+        // Stored as lookups spell names ("\\" is a separator there too); a
+        // name that no lookup can spell is not kept.
+        name = ToForwardSlashes(name);
+        if (name.empty() || name.back() == u'/') {
+            ++unnamed;
+            continue;
+        }
         mEntries.emplace(std::move(name), entry);
     }
     if (rejected != 0 && mDamage.empty()) mDamage = u"has entries whose bytes lie outside the file";
+    if (unnamed != 0 && mDamage.empty()) mDamage = u"has entries with an empty or folder name";
 }
 
 const Archiver::Entry* Archiver::Find(const std::u16string& name) const

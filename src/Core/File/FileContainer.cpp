@@ -32,6 +32,13 @@ Archiver* FileContainer::ResolveMount(const std::u16string& path, std::u16string
     return nullptr;
 }
 
+std::u16string FileContainer::MountedPackDamage(const std::u16string& prefix)
+{
+    std::u16string remainder;
+    const Archiver* pack = ResolveMount(prefix, remainder);
+    return pack ? pack->GetDamage() : std::u16string();
+}
+
 FileInfo* FileContainer::GetFileInfo(const std::u16string& asked, const char16_t* const* extensions, int count,
                                      int* outIndex)
 {

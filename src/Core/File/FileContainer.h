@@ -48,6 +48,9 @@ public:
     // Forgets the packs opened through mounts, so that the next lookup reads
     // their directories again (after a pack has been rebuilt).
     void DropPackCache();
+    // What is wrong with the pack mounted at `prefix` ("is not a pack (bad
+    // magic)", ...); empty when it reads whole or nothing is mounted there.
+    std::u16string MountedPackDamage(const std::u16string& prefix);
 
 protected:
     virtual int32_t DoGetFiles(const std::u16string& outputPrefix, const std::u16string& searchBase,

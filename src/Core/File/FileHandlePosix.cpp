@@ -119,4 +119,19 @@ uint64_t FileHandlePosix::GetSize() const
     return static_cast<uint64_t>(info.st_size);
 }
 
+int OpenOwnFile(const std::string& path, int flags, unsigned mode)
+{
+    flags |= O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd;
+        do {
+            fd = ::open(path.c_str(), flags, static_cast<mode_t>(mode));
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != ELOOP) return fd;
+        // A link stands where our file belongs: replace it, never follow it.
+        if (::unlink(path.c_str()) != 0) return -1;
+    }
+    return -1;
+}
+
 } // namespace file

@@ -43,4 +43,11 @@ private:
     std::u16string mPath;
 };
 
+// Opens, creating it when missing, a file that the program keeps in its own
+// folder (the log, the instance lock) without following a symbolic link in
+// its place: such a link is removed and a file of our own created instead,
+// so that whatever the link names is never written. `flags` are the open(2)
+// access flags and extras such as O_TRUNC. A descriptor (close-on-exec), or -1.
+int OpenOwnFile(const std::string& path, int flags, unsigned mode);
+
 } // namespace file

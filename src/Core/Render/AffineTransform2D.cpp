@@ -103,6 +103,14 @@ void AffineTransform2D::Rotate(float degrees)
     Multiply(r);
 }
 
+void AffineTransform2D::SetMatrix(float a, float b, float c, float d, float tx, float ty)
+{
+    const float m[3][3] = {{a, c, tx}, {b, d, ty}, {0, 0, 1}};
+    std::memcpy(mMatrix, m, sizeof(m));
+    mMatrixStale = false;
+    mFullMatrix = true;
+}
+
 void AffineTransform2D::TransformPoint(float& x, float& y) const
 {
     if (mFullMatrix || mHasRotation) {

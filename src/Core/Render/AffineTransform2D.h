@@ -16,6 +16,9 @@ public:
     void Translate(float x, float y);
     void Scale(float sx, float sy);
     void Rotate(float degrees);
+    // Replaces everything with the full matrix x' = a·x + c·y + tx, y' = b·x + d·y + ty
+    // (a layer tree hands its composed world transforms over this way).
+    void SetMatrix(float a, float b, float c, float d, float tx, float ty);
 
     // Applies to `count` vertices of `format` (positions of 3 or 4 components).
     KVResultEnum TransformVertices(void* vertices, const VertexFormatRecord& format, uint32_t count) const;

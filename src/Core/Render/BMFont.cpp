@@ -158,6 +158,11 @@ KVResultEnum BMFont::Parse(const char* data, size_t size, const PageLoader& load
     if (!info) return KV_FAIL;
     KV_READ(ReadString(info, "face", mFace));
     KV_READ(ReadFloat(info, "size", mSize));
+    if (mSize < 0) {
+        // The size is the line height of the layout: a negative one stacks lines upwards.
+        KV_LOG_BLOCK(u"Font '%s': negative size %g\n") << GetName() << mSize;
+        return KV_FAIL;
+    }
     mSize *= fontScale;
     KV_READ(ReadBool(info, "bold", mBold));
     KV_READ(ReadBool(info, "italic", mItalic));

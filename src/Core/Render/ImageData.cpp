@@ -2,12 +2,14 @@
 
 #include "Core/Base/Log.h"
 #include "Core/Base/Stream.h"
+#include "Core/Render/ImageHeader.h"
 #include "Core/Render/Texture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
+#include <optional>
 
 namespace render {
 namespace {
@@ -214,6 +216,19 @@ KVResultEnum ImageDataSDL::Load(base::Stream& stream, const std::u16string& exte
     if (size == 0) return KV_FAIL;
     std::vector<uint8_t> bytes(size);
     if (stream.Read(bytes.data(), size) != size) return KV_FAIL;
+    // The decoder allocates the whole picture before it reads a pixel, so a
+    // small file declaring a huge size is refused from its header alone.
+    const std::optional<ImageHeader> header = ImageHeader::Read(bytes.data(), bytes.size(), type);
+    if (!header) {
+        KV_LOG_BLOCK(u"image '%s': no readable %s header; not decoded\n") << name << type;
+        return KV_FAIL;
+    }
+    if (header->width == 0 || header->height == 0 || header->width > Texture::kMaxSide ||
+        header->height > Texture::kMaxSide) {
+        KV_LOG_BLOCK(u"image '%s': declares %d x %d, beyond the texture limit of %d; not decoded\n")
+            << name << header->width << header->height << Texture::kMaxSide;
+        return KV_FAIL;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(size));
     if (!rw) return KV_FAIL;
     SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, type);

@@ -206,6 +206,7 @@ void Render::ResetStateBlocks()
     mApplied = initial;
     mPending = initial;
     mRecordedTarget = nullptr;
+    mTargetUnknown = true;
     mDirty = true;
     mForceFlush = true;
     OnStateReset();
@@ -234,8 +235,26 @@ bool Render::Record(uint32_t opcode, const T& payload)
     return mCommands.Put(opcode) && mCommands.Put(payload);
 }
 
+void Render::ForgetAppliedState()
+{
+    // Part of what was recorded never reached the device: the next frame
+    // hands every state over again, shader variables included.
+    mForceFlush = true;
+    mDirty = true;
+    mTargetUnknown = true;
+    for (ShaderImpl* s : mShaderImpls) s->MarkAllChanged();
+}
+
 void Render::DiscardFrame()
 {
+    if (mInFrame) {
+        mInFrame = false;
+        for (auto& cache : mVertexCaches)
+            if (cache) cache->EndFrame();
+        for (BufferDoubleCache* cache : {mIndexCache16.get(), mIndexCache32.get()})
+            if (cache) cache->EndFrame();
+    }
+    if (mCommands.Position() != 0) ForgetAppliedState();
     mCommands.Seek(0, base::Stream::SeekBegin);
     mDraw = PendingDraw();
 }
@@ -275,11 +294,12 @@ KVResultEnum Render::RecordPresent() { return Record(OpPresent) ? KV_OK : KV_FAI
 KVResultEnum Render::RecordClear(uint32_t flags, const float colour[4], float depth, uint32_t stencil)
 {
     KV_RETURN_IF_FAILED(FlushPendingDraw());
-    if (mPending.target != mRecordedTarget) {
+    if (mTargetUnknown || mPending.target != mRecordedTarget) {
         const bool ok = mPending.target ? Record(OpSetTarget) && mCommands.PutPointer(mPending.target)
                                         : Record(OpSetBackBuffer);
         if (!ok) return KV_FAIL;
         mRecordedTarget = mPending.target;
+        mTargetUnknown = false;
     }
     uint32_t depthBits = 0;
     std::memcpy(&depthBits, &depth, 4);
@@ -335,6 +355,7 @@ KVResultEnum Render::FlushState()
     if (targetChanged || forced) {
         ok &= mPending.target ? Record(OpSetTarget) && mCommands.PutPointer(mPending.target) : Record(OpSetBackBuffer);
         mRecordedTarget = mPending.target;
+        mTargetUnknown = false;
     }
     if (targetChanged) forced = true;
     mApplied.target = mPending.target;
@@ -434,6 +455,7 @@ KVResultEnum Render::Execute()
     const KVResultEnum result = Replay();
     // Rewound whatever happened: a failed replay leaves nothing to replay again.
     mCommands.Seek(0, base::Stream::SeekBegin);
+    if (result != KV_OK) ForgetAppliedState();
     mLastStats = mStats;
     return result;
 }

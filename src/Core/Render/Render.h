@@ -54,6 +54,9 @@ struct RenderInitParams {
     float viewScaleY = 1.0f;
     float viewOffsetX = 0.0f;
     float viewOffsetY = 0.0f;
+    // Presents in step with the display (adaptive where the driver offers
+    // it), so the game does not draw frames nobody sees; benchmarks turn it off.
+    uint8_t vsync = 1;
 };
 
 // The draw being accumulated; consecutive compatible draws grow it.
@@ -125,7 +128,8 @@ public:
     KVResultEnum EndFrame();
     KVResultEnum RecordPresent();
     KVResultEnum Execute();
-    // Drops whatever was recorded (a frame the device cannot draw).
+    // Drops whatever was recorded and ends the frame if one is open (a frame
+    // the device cannot draw, or one abandoned half-way).
     void DiscardFrame();
     KVResultEnum AddDraw(uint32_t type, uint32_t firstVertex, uint32_t primitiveCount);
     KVResultEnum AddIndexedDraw(uint32_t type, uint32_t firstIndex, uint32_t primitiveCount, uint32_t minVertex,
@@ -202,6 +206,7 @@ private:
     KVResultEnum FlushState();
     bool ShaderVariablesChanged() const;
     KVResultEnum Replay();
+    void ForgetAppliedState();
     KVResultEnum CreateBuiltinShader(KVResultEnum (Render::*create)(std::unique_ptr<ShaderImpl>&), bool textured,
                                      Shader*& out);
     template <class T>
@@ -214,6 +219,7 @@ private:
     bool mDirty = true;
     bool mForceFlush = true;
     Texture* mRecordedTarget = nullptr;
+    bool mTargetUnknown = true; // the device's target may differ from mRecordedTarget
     PendingDraw mDraw;
     FrameStats mStats;
     FrameStats mLastStats;

@@ -119,7 +119,11 @@ bool ShaderImpl::ReadVariables(CommandBuffer& in)
     return true;
 }
 
-Shader::Shader(Render* render, std::unique_ptr<ShaderImpl> impl) : mRender(render), mImpl(std::move(impl)) {}
+Shader::Shader(Render* render, std::unique_ptr<ShaderImpl> impl) : mRender(render), mImpl(std::move(impl))
+{
+    // Ready as made: the renderer's unload at its end is the one that matches.
+    if (mImpl) MarkLoaded();
+}
 
 Shader::~Shader() = default;
 

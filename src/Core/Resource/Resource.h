@@ -38,6 +38,8 @@ public:
 protected:
     virtual KVResultEnum DoLoad() = 0;
     virtual KVResultEnum DoUnload() = 0;
+    // For a resource that is made ready in memory instead of loaded.
+    void MarkLoaded() { mLoaded = 1; }
 
 private:
     friend class RegistryBase;

@@ -16,6 +16,8 @@ public:
     // Plays the sample from its start (a sample that failed to load plays nothing).
     void Play();
     bool IsPlaying() const;
+    // Whether the sample loaded, so that Play makes a sound.
+    bool HasSample() const { return Sample() != nullptr; }
     // Moves the volume to `volume` over `seconds` (advanced by Update), or at once when seconds <= 0.
     void FadeTo(float volume, float seconds);
     float GetVolume() const { return mVolume; }

@@ -12,11 +12,12 @@
 namespace qv {
 namespace {
 
+// Spaces, tabs and the carriage returns of a table saved with CRLF line ends.
 std::string Trim(const std::string& text)
 {
-    const size_t first = text.find_first_not_of(" \t");
+    const size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -86,7 +87,8 @@ void SoundTags::ParseLine(std::string line)
 bool SoundTags::Play(const std::u16string& tag)
 {
     for (const auto& entry : mEntries) {
-        if (entry->tag != tag || entry->file.empty() || !entry->sound) continue;
+        // An entry whose sample did not load is passed over like one without a file.
+        if (entry->tag != tag || entry->file.empty() || !entry->sound || !entry->sound->HasSample()) continue;
         entry->sound->FadeTo(SoundSystem::Instance().GetSoundVolume(), 0.0f);
         entry->sound->Play();
         return true;

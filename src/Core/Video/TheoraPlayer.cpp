@@ -46,7 +46,9 @@ void TheoraPlayer::Update(float dt, VideoFrameTarget& target)
 {
     if (!mOpen || mEnded) return;
     mTime += dt;
-    const double due = std::floor(mTime / mFrameDuration);
+    // A step of one frame duration handed over as a float may fall a hair
+    // short of it (0.04 s becomes 0.0399999991): it still brings the frame.
+    const double due = std::floor(mTime / mFrameDuration + 1e-6);
     while (mFramesDecoded < due) {
         if (mDecoder.DecodeFrame() == TheoraDecoder::Result::End) {
             mEnded = true;

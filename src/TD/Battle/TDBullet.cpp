@@ -89,6 +89,14 @@ void TDBullet::Update(float dt)
         return;
     }
     if (lobbed && phase == Arcing) {
+        // The arc ends on the target as it walks, and the shell bursts where
+        // it lands: an arc fixed on where the target stood lands about 50
+        // units behind a walker, and flying on from there towards the aim
+        // point taken at firing only moved the burst further away from it.
+        if (target) {
+            arc[4] = target->x;
+            arc[5] = target->y;
+        }
         if (timer <= 1.0f) {
             const float t = timer, u = 1.0f - t;
             const float nx = u * u * arc[0] + 2 * t * u * arc[2] + t * t * arc[4];
@@ -101,6 +109,7 @@ void TDBullet::Update(float dt)
             y = arc[5];
             timer = 0.0f;
             phase = Landed;
+            Explode();
         }
         return;
     }

@@ -1,8 +1,10 @@
 #include "TD/Battle/TDEconomy.h"
 
 #include "TD/Battle/TDBattleEvents.h"
+#include "TD/Battle/TDNumber.h"
 
 #include <algorithm>
+#include <cstdint>
 
 void TDEconomy::Reset()
 {
@@ -15,7 +17,7 @@ void TDEconomy::PayCombo()
 {
     if (comboCount > 1) {
         const int bonus = static_cast<int>(comboCount * 1.3f + 0.5f);
-        comboTotal += bonus;
+        comboTotal = TDNumber::SaturatingAdd(comboTotal, bonus);
         AddGold(bonus, "combo");
     }
     comboCount = 0;
@@ -31,28 +33,28 @@ void TDEconomy::AddKillGold(int reward, float x, float y)
     } else {
         PayCombo();
     }
-    killScore += reward;
+    killScore = TDNumber::SaturatingAdd(killScore, reward);
     timeSinceKill = 0.0f;
     AddGold(reward, "kill");
 }
 
 void TDEconomy::AddGold(int amount, const char* reason)
 {
-    gold += amount;
+    gold = TDNumber::SaturatingAdd(gold, amount);
     if (events) events->OnGoldChanged(gold, amount, reason);
 }
 
 void TDEconomy::SpendGold(int amount)
 {
-    goldSpent += amount;
-    gold -= amount;
+    goldSpent = TDNumber::SaturatingAdd(goldSpent, amount);
+    gold = TDNumber::SaturatingAdd(gold, -int64_t{amount});
     if (events) events->OnGoldChanged(gold, -amount, "spend");
 }
 
 void TDEconomy::AddGems(int n)
 {
-    gems += n;
-    gemsGained += n;
+    gems = TDNumber::SaturatingAdd(gems, n);
+    gemsGained = TDNumber::SaturatingAdd(gemsGained, n);
     if (events && n != 0) events->OnGemsChanged(gems, n);
     if (storeGems && n != 0) storeGems(gems);
 }
@@ -60,7 +62,7 @@ void TDEconomy::AddGems(int n)
 bool TDEconomy::SpendGems(int n)
 {
     if (gems < n) return false;
-    gems -= n;
+    gems = TDNumber::SaturatingAdd(gems, -int64_t{n});
     if (events && n != 0) events->OnGemsChanged(gems, -n);
     if (storeGems && n != 0) storeGems(gems);
     return true;
@@ -69,9 +71,9 @@ bool TDEconomy::SpendGems(int n)
 void TDEconomy::Update(float dt)
 {
     if (displayedGold != gold) {
-        const int difference = gold - displayedGold;
+        const int64_t difference = int64_t{gold} - displayedGold;
         const int step = (difference >= 4 || difference <= -4) ? 4 : 1;
-        displayedGold += difference > 0 ? step : -step;
+        displayedGold += difference > 0 ? step : -step; // toward gold: never past it
     }
     timeSinceKill += dt;
     if (timeSinceKill > comboWindow) {

@@ -3,9 +3,29 @@
 #include "TD/Battle/TDSpot.h"
 #include "TD/Battle/TDWaveProto.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
+
+// What one level file may hold. Real levels stay far below every limit; a
+// file beyond one is cut there with a log line, so that a single broken or
+// hostile file cannot make the field take minutes or gigabytes, and numbers
+// are clamped on reading so that no sum of them overflows.
+namespace TDLevelLimits {
+constexpr size_t kPoints = 5000;
+constexpr size_t kLinks = 5000;
+constexpr size_t kSpots = 500;
+constexpr size_t kParams = 64;            // parameters of one point or spot
+constexpr size_t kWaves = 500;
+constexpr size_t kEntriesPerWave = 2000;
+constexpr size_t kEntries = 20000;        // the entries of all waves together
+constexpr int kSeconds = 86400;           // a wave's timeout and the waves offset lie within ±kSeconds
+constexpr int kGold = 1000000;            // the budget and a wave's wipe award lie within ±kGold
+constexpr float kCoordinate = 100000.0f;  // positions, anchors and entry lanes lie within ±kCoordinate
+constexpr float kTimePosition = kSeconds * 45.0f; // an entry's x (45 units a second)
+constexpr float kScale = 1000.0f;         // a wave's time scale lies within ±kScale
+} // namespace TDLevelLimits
 
 // The static content of one level file: path graph, build spots, budget,
 // artwork folder and waves. Filled by TDLevelReader; an empty level (nothing

@@ -4,7 +4,9 @@
 #include "Core/Base/StringConvert.h"
 #include "TD/Battle/TDNumber.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <tinyxml2.h>
 
@@ -40,19 +42,33 @@ std::u16string LevelFile(int mode, int episode, int level, const char* extension
     return base::ConvertToWide(buffer);
 }
 
-float FiniteAttribute(const tinyxml2::XMLElement& element, const char* name)
+// A position or anchor: finite and inside the level limits.
+float Coordinate(const tinyxml2::XMLElement& element, const char* name)
 {
     const float value = element.FloatAttribute(name, 0.0f);
-    return std::isfinite(value) ? value : 0.0f;
+    return std::isfinite(value) ? std::clamp(value, -TDLevelLimits::kCoordinate, TDLevelLimits::kCoordinate) : 0.0f;
 }
 
 void ReadParams(const tinyxml2::XMLElement& owner, TDParams& params)
 {
+    size_t count = 0;
     for (const tinyxml2::XMLElement* child = owner.FirstChildElement(); child; child = child->NextSiblingElement()) {
         const char* name = child->Attribute("name");
         const char* value = child->Attribute("value");
-        if (name && value) params.Set(name, value);
+        if (!name || !value) continue;
+        if (++count > TDLevelLimits::kParams) {
+            KV_LOG(u"level: an element on line %d has more than %d parameters; the rest are ignored\n")
+                << owner.GetLineNum() << static_cast<int>(TDLevelLimits::kParams);
+            return;
+        }
+        params.Set(name, value);
     }
+}
+
+// Logs that a list of the level was cut at its limit.
+void LogCut(const char* what, size_t limit)
+{
+    KV_LOG(u"level: more than %d %s; the rest are ignored\n") << static_cast<int>(limit) << what;
 }
 
 // The artwork path is written as a path containing "/td/data/"; its folder,
@@ -69,15 +85,29 @@ std::string ArtworkFolder(std::string_view text)
 void ReadWaves(const tinyxml2::XMLElement* waves, TDLevel& out)
 {
     if (!waves) return;
-    out.wavesOffset = FiniteAttribute(*waves, "timeout");
+    const float offsetValue = waves->FloatAttribute("timeout", 0.0f);
+    const float offsetLimit = static_cast<float>(TDLevelLimits::kSeconds);
+    out.wavesOffset = std::isfinite(offsetValue) ? std::clamp(offsetValue, -offsetLimit, offsetLimit) : 0.0f;
     const int offset = static_cast<int>(std::floor(out.wavesOffset));
+    size_t entries = 0;
+    size_t skippedEntries = 0;
     for (const tinyxml2::XMLElement* element = waves->FirstChildElement("wave"); element;
          element = element->NextSiblingElement()) {
+        if (out.waves.size() == TDLevelLimits::kWaves) {
+            LogCut("waves", TDLevelLimits::kWaves);
+            break;
+        }
         auto wave = std::make_unique<TDWaveProto>();
-        wave->LoadFromXML(*element);
-        wave->timeout += offset;
+        const size_t room = std::min(TDLevelLimits::kEntriesPerWave, TDLevelLimits::kEntries - entries);
+        skippedEntries += wave->LoadFromXML(*element, room);
+        wave->timeout += offset; // both within the limits: no overflow
+        entries += wave->entries.size();
         if (!wave->entries.empty()) out.waves.push_back(std::move(wave));
     }
+    if (skippedEntries > 0)
+        KV_LOG(u"level: %d wave entries beyond %d in a wave or %d in the level are ignored\n")
+            << static_cast<int>(std::min<size_t>(skippedEntries, INT32_MAX))
+            << static_cast<int>(TDLevelLimits::kEntriesPerWave) << static_cast<int>(TDLevelLimits::kEntries);
 }
 
 } // namespace
@@ -101,14 +131,18 @@ bool Parse(std::string_view text, TDLevel& out)
     if (!map) return false;
 
     if (const tinyxml2::XMLElement* budget = map->FirstChildElement("budget"); budget && budget->GetText())
-        out.budget = TDNumber::ParseInt(budget->GetText(), 0);
+        out.budget = std::clamp(TDNumber::ParseInt(budget->GetText(), 0), -TDLevelLimits::kGold, TDLevelLimits::kGold);
 
     if (const tinyxml2::XMLElement* points = map->FirstChildElement("points")) {
         for (const tinyxml2::XMLElement* element = points->FirstChildElement(); element;
              element = element->NextSiblingElement()) {
+            if (out.points.size() == TDLevelLimits::kPoints) {
+                LogCut("points", TDLevelLimits::kPoints);
+                break;
+            }
             TDPoint point;
-            point.x = FiniteAttribute(*element, "x");
-            point.y = FiniteAttribute(*element, "y");
+            point.x = Coordinate(*element, "x");
+            point.y = Coordinate(*element, "y");
             point.id = element->IntAttribute("id", 0);
             ReadParams(*element, point.params);
             KV_LOG(u"new td point (%g, %g)#%d!\n") << point.x << point.y << point.id;
@@ -119,11 +153,15 @@ bool Parse(std::string_view text, TDLevel& out)
     if (const tinyxml2::XMLElement* links = map->FirstChildElement("links")) {
         for (const tinyxml2::XMLElement* element = links->FirstChildElement(); element;
              element = element->NextSiblingElement()) {
+            if (out.links.size() == TDLevelLimits::kLinks) {
+                LogCut("links", TDLevelLimits::kLinks);
+                break;
+            }
             TDLink link;
             link.startId = element->IntAttribute("sid", 0);
             link.endId = element->IntAttribute("eid", 0);
-            link.anchorX = FiniteAttribute(*element, "anchor_x");
-            link.anchorY = FiniteAttribute(*element, "anchor_y");
+            link.anchorX = Coordinate(*element, "anchor_x");
+            link.anchorY = Coordinate(*element, "anchor_y");
             out.links.push_back(link);
             KV_LOG(u"link loaded!\n");
         }
@@ -132,13 +170,17 @@ bool Parse(std::string_view text, TDLevel& out)
     if (const tinyxml2::XMLElement* spots = map->FirstChildElement("spots")) {
         for (const tinyxml2::XMLElement* element = spots->FirstChildElement("spot"); element;
              element = element->NextSiblingElement()) {
+            if (out.spots.size() == TDLevelLimits::kSpots) {
+                LogCut("spots", TDLevelLimits::kSpots);
+                break;
+            }
             TDSpot spot;
             ReadParams(*element, spot.params);
-            spot.goldCost = TDNumber::ToInt(spot.params.Get("cost_gold"));
-            spot.realCost = TDNumber::ToInt(spot.params.Get("cost_real"));
+            spot.goldCost = std::clamp(TDNumber::ToInt(spot.params.Get("cost_gold")), -TDLevelLimits::kGold, TDLevelLimits::kGold);
+            spot.realCost = std::clamp(TDNumber::ToInt(spot.params.Get("cost_real")), -TDLevelLimits::kGold, TDLevelLimits::kGold);
             spot.type = TDNumber::ToInt(spot.params.Get("type"));
-            spot.x = FiniteAttribute(*element, "x");
-            spot.y = FiniteAttribute(*element, "y");
+            spot.x = Coordinate(*element, "x");
+            spot.y = Coordinate(*element, "y");
             spot.available = spot.goldCost == 0 && spot.realCost == 0;
             spot.name = "#" + std::to_string(out.spots.size());
             out.spots.push_back(std::move(spot));

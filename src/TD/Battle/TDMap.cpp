@@ -6,6 +6,7 @@
 #include "TD/Battle/TDBattleEvents.h"
 #include "TD/Battle/TDLevelReader.h"
 #include "TD/Battle/TDModifiers.h"
+#include "TD/Battle/TDNumber.h"
 #include "TD/Battle/TDSpell.h"
 #include "TD/Data/TDProto.h"
 #include "TD/Data/TDProtoTable.h"
@@ -215,6 +216,7 @@ void TDMap::LoadGems()
 void TDMap::ResetLevel()
 {
     ClearField();
+    ++levelSerial;
 
     economy.Reset();
     LoadGems();
@@ -236,6 +238,9 @@ void TDMap::ResetLevel()
     hintHideTime = 0.0f;
     hintSpawners.clear();
     kills = 0;
+    skippedEnemies = 0;
+    enteredEnemies = 0;
+    unplayable = false;
     resultKind = 0;
     stars = 0;
     gemsAwarded = 0;
@@ -255,13 +260,16 @@ void TDMap::BuildSpellSlots()
         if (row == spellRows.end() || !IsAvailable(row->protoId)) continue;
         spellSlots.push_back(TDSpellSlot{key, row->protoId, false, 0.0f});
     }
+    if (!mHUD) return;
+    mHUD->ClearSpellButtons();
+    for (const TDSpellSlot& slot : spellSlots) mHUD->AddSpellButton(slot.key);
 }
 
 void TDMap::ParseLevel(std::string_view text)
 {
     if (!TDLevelReader::Parse(text, level)) return;
     levelLoaded = true;
-    const int start = level.budget + static_cast<int>(level.budget * budgetBonus);
+    const int start = TDNumber::SaturatingAdd(level.budget, TDNumber::ToInt(level.budget * budgetBonus));
     economy.gold = economy.displayedGold = economy.startBudget = start;
     // Spots the player bought on this level before stay bought.
     if (services.profile)
@@ -400,8 +408,14 @@ void TDMap::StartNextWaves()
     const int count = static_cast<int>(level.waves.size());
     while (currentWave < count && level.waves[static_cast<size_t>(currentWave)]->linked != -1) ++currentWave;
     if (currentWave >= count) {
-        // A level that never loaded has no waves, and nothing to win.
-        if (levelLoaded) Victory();
+        // A level that never loaded, has no wave, or whose waves brought no
+        // enemy onto the field was never played, and has nothing to win.
+        if (levelLoaded && enteredEnemies > 0) {
+            Victory();
+        } else if (levelLoaded && !unplayable) {
+            unplayable = true;
+            KV_LOG(u"level %s has no wave that brings an enemy onto the field; it cannot be won\n") << levelPath;
+        }
         return;
     }
     TDWaveProto& first = *level.waves[static_cast<size_t>(currentWave)];
@@ -436,6 +450,7 @@ void TDMap::UpdateWave(TDWaveProto& wave, float dt)
         if (!at) {
             KV_LOG(u"wave spawner %d names no point; its enemy is skipped\n") << wave.spawner;
             entry.state = TDSpawnEntry::Escaped;
+            ++skippedEnemies;
             continue;
         }
         SpawnUnit(entry, *at);
@@ -452,6 +467,7 @@ TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at)
     if (!base) {
         KV_LOG(u"enemy type %d is not in the units sheet; it is skipped\n") << entry.id;
         entry.state = TDSpawnEntry::Escaped;
+        ++skippedEnemies;
         return nullptr;
     }
     entry.state = TDSpawnEntry::Spawned;
@@ -475,6 +491,9 @@ TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at)
         KV_LOG(u"enemy %d at point %d has no route to the goal; it is removed\n") << entry.id << at.id;
         unit.active = false;
         unit.discarded = true;
+        ++skippedEnemies;
+    } else {
+        ++enteredEnemies;
     }
     unit.SetRoute(route);
     Events().OnEnemySpawned(unit);
@@ -627,6 +646,8 @@ void TDMap::ReorderTowers()
 
 TDTower* TDMap::BuildTower(int protoId, int spotIndex)
 {
+    // Once the level has its result the field is closed to the player.
+    if (resultKind != 0) return nullptr;
     if (spotIndex < 0 || static_cast<size_t>(spotIndex) >= level.spots.size()) return nullptr;
     const TDProto* row = FindProto(protoId);
     if (!row || !IsAvailable(protoId)) return nullptr;
@@ -653,6 +674,7 @@ TDTower* TDMap::PlaceTower(const TDProto& row, int spotIndex)
 
 bool TDMap::BuySpot(int spotIndex)
 {
+    if (resultKind != 0) return false;
     if (spotIndex < 0 || static_cast<size_t>(spotIndex) >= level.spots.size()) return false;
     TDSpot& spot = level.spots[static_cast<size_t>(spotIndex)];
     if (spot.available || economy.gold < spot.goldCost || economy.gems < spot.realCost) return false;
@@ -696,6 +718,7 @@ float TDMap::TierPrice(const TDTower& tower, int tier) const
 
 bool TDMap::UpgradeTier(TDTower& tower, int tier)
 {
+    if (resultKind != 0) return false;
     if (!tower.TierRow(tier)) return false;
     const float price = TierPrice(tower, tier);
     if (price < 0.0f || price > economy.gold) return false;
@@ -739,6 +762,7 @@ void TDMap::ShowUpgradeInfo(const TDTower& tower, const TDProto& oldRow, const T
 
 bool TDMap::BuyTierUpdate(TDTower& tower)
 {
+    if (resultKind != 0) return false;
     const float price = tower.TierRow().tierCost;
     if (economy.gold < price) return false;
     economy.SpendGold(static_cast<int>(price));
@@ -760,6 +784,7 @@ bool TDMap::ChooseTowerItem(TDTower& tower, int tier)
 
 void TDMap::SellTower(TDTower& tower)
 {
+    if (resultKind != 0) return;
     const TDProto& row = tower.TierRow();
     int value = static_cast<int>(row.cost);
     if (&row != &tower.Base()) value += static_cast<int>(tower.Base().cost);

@@ -111,7 +111,8 @@ public:
     // dt x game speed).
     void Update(float dt);
 
-    // Player commands on the field. Each returns whether it acted.
+    // Player commands on the field. Each returns whether it acted; none acts
+    // once the level has its result.
     TDTower* BuildTower(int protoId, int spotIndex);
     bool BuySpot(int spotIndex);
     bool UpgradeTier(TDTower& tower, int tier);
@@ -124,6 +125,8 @@ public:
     bool CastSpell(int key, float x, float y);
     bool ForceWave(float x, float y);
     void SetGameSpeed(float speed);
+    // While playing: pauses and opens the in-game menu over the field.
+    void PauseWithMenu();
     bool CollectDropAt(float x, float y);
 
     // Price of moving a tower to `tier`: the tier's upgraded cost plus the
@@ -169,10 +172,12 @@ public:
     float rewardBonus = 0.0f;
     float dropChanceOverride = 0.0f;
     int modalReturnState = -1;   // the screen a modal message returns to
+    // Where a name entry was opened from: "mmenu" (play), "shop", or empty (the profile list).
+    std::string nameEntryOrigin;
     float gameSpeed = 0.0f;
     float fieldClock = 0.0f;
     float frameTime = 0.0f;
-    float simulatedTime = 0.0f;
+    double simulatedTime = 0.0;   // field time played; a double keeps long runs moving
     TDUnit* focusedEnemy = nullptr;
     int selectedSpell = -1;   // key of the selected spell button, -1 none
 
@@ -195,17 +200,36 @@ public:
     std::vector<TDSpellSheetRow> spellRows;   // the spells sheet, read by the owner
     std::vector<TDSpellSlot> spellSlots;
     int kills = 0;
+    // Enemies of the waves that never reached the field (a spawner naming no
+    // point, a unit id missing from the sheet, no route to the goal), and
+    // those that did. A level is won only by playing it: when its waves are
+    // over and none brought an enemy onto the field, it is unplayable.
+    int skippedEnemies = 0;
+    int enteredEnemies = 0;
+    bool unplayable = false;
     int resultKind = 0;   // 2 victory, 1 defeat
     int stars = 0;
     int gemsAwarded = 0;     // stars and episode bonus
     TDLevelOutcome outcome;
     int unitSerial = 0;
+    // Counts level starts, so that views can rebuild what they show of the field.
+    int levelSerial = 0;
 
 private:
     // The command handler: acts on the button or item under a released
     // pointer according to the screen state; false when it did not act.
     bool RunScreenCommand(float x, float y);
     bool CommandModal(const std::string& button);
+    bool CommandSplash(const std::string& button);
+    bool CommandMainMenu(const std::string& button);
+    bool CommandPlaying(float x, float y);
+    bool CommandPaused(const std::string& button);
+    // A battle button of the HUD ("pause_btn", "play_btn", "speed_btn", their
+    // lit twins, "ok"); false for any other name.
+    bool CommandBattleButton(const std::string& button);
+    // Selects or deselects the spell button under the pointer; false when
+    // the pointer is on none.
+    bool CommandSpellButton(float x, float y);
 
     void ClearField();
     void ResetLevel();

@@ -8,7 +8,12 @@ bool TDMap::RunScreenCommand(float x, float y)
 {
     if (!mHUD) return false;
     switch (mScreenState) {
+    case Playing: return CommandPlaying(x, y);
+    case Paused: return CommandPaused(mHUD->ButtonAt(x, y));
     case ModalMessage: return CommandModal(mHUD->ButtonAt(x, y));
+    case Splash:
+    case Intro: return CommandSplash(mHUD->ButtonAt(x, y));
+    case MainMenu: return CommandMainMenu(mHUD->ButtonAt(x, y));
     default: return false;
     }
 }

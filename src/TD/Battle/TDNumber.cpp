@@ -1,6 +1,8 @@
 #include "TD/Battle/TDNumber.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -45,6 +47,12 @@ int ToInt(double value)
     if (value >= 2147483647.0) return 2147483647;
     if (value <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(value);
+}
+
+int SaturatingAdd(int a, int64_t b)
+{
+    // b comes from an int (or its negation), so the sum fits in 64 bits.
+    return static_cast<int>(std::clamp<int64_t>(a + b, INT_MIN, INT_MAX));
 }
 
 } // namespace TDNumber

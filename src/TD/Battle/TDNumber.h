@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 // Locale-independent number reading for level files. Values that do not
@@ -11,5 +12,7 @@ int ParseInt(std::string_view text, int fallback);
 // Truncation toward zero, saturated to the int range (a cast of an
 // out-of-range float is undefined).
 int ToInt(double value);
+// a + b, held at the int range instead of wrapping (gold, gems and scores).
+int SaturatingAdd(int a, int64_t b);
 
 } // namespace TDNumber

@@ -205,6 +205,17 @@ TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset)
             from = to;
         } while (walked < step && t < kTLimit);
     }
+    // The lane ends where its link does, or walkers jump at every link change:
+    // a short rest after the last sample moves that sample to the end, a
+    // longer one gets a sample of its own.
+    const TDVec2 end = curve.Displaced(1.0f, offset);
+    const float rest = Distance({polyline.back().x, polyline.back().y}, end);
+    if (rest > 0.5f * step || polyline.size() < 2) {
+        sampleAt(1.0f);
+    } else if (rest > 0.0f) {
+        polyline.pop_back();
+        sampleAt(1.0f);
+    }
     return polyline;
 }
 

@@ -97,9 +97,10 @@ public:
         Line("level_result", std::string("\"won\":") + (victory ? "true" : "false") + ",\"health\":" +
                                  Number(mMap->health) + ",\"stars\":" + std::to_string(mMap->stars));
     }
-    void Command(const TDSimCommand& command, bool ok)
+    void Command(const TDSimCommand& command, const std::string& why)
     {
-        Line("command", "\"line\":" + std::to_string(command.line) + ",\"ok\":" + (ok ? "true" : "false"));
+        Line("command", "\"line\":" + std::to_string(command.line) +
+                            (why.empty() ? std::string(",\"ok\":true") : ",\"ok\":false,\"why\":\"" + why + "\""));
     }
 
     int frame = 0;
@@ -115,7 +116,7 @@ private:
     const TDMap*& mMap;
 };
 
-TDTower* TowerOnSpot(TDMap& map, int spot)
+TDTower* TowerOnSpot(const TDMap& map, int spot)
 {
     for (const auto& tower : map.towers)
         if (tower->spotIndex == spot) return tower.get();
@@ -124,7 +125,83 @@ TDTower* TowerOnSpot(TDMap& map, int spot)
 
 } // namespace
 
-bool ExecuteSimCommand(TDMap& map, const TDSimCommand& command)
+namespace {
+
+std::string NotEnoughGold(const TDMap& map, float price)
+{
+    return "not enough gold (" + std::to_string(map.economy.gold) + " of " + Number(price) + ")";
+}
+
+const TDSpot* SpotAt(const TDMap& map, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < map.level.spots.size() ? &map.level.spots[static_cast<size_t>(index)]
+                                                                             : nullptr;
+}
+
+// The tower menu offers the updates of a tier before the next tier.
+int OwedUpdates(const TDTower& tower)
+{
+    return std::max(0, tower.Base().tierUpdates - tower.tierUpdateCount);
+}
+
+// Why a command that was refused could not act, read from the field as it
+// stands after the refusal (command files are written by hand, and a play
+// that drifts from its level must say where).
+std::string WhyRefused(const TDMap& map, const TDSimCommand& command)
+{
+    const std::string spot = "spot " + std::to_string(command.a);
+    TDTower* tower = TowerOnSpot(map, command.a);
+    switch (command.kind) {
+    case TDSimCommand::Build: {
+        const TDSpot* at = SpotAt(map, command.a);
+        const TDProto* row = map.FindProto(command.b);
+        if (!at) return "no " + spot;
+        if (!row) return "no tower type " + std::to_string(command.b);
+        if (!map.IsAvailable(command.b)) return "tower type " + std::to_string(command.b) + " is locked";
+        if (!at->available) return spot + " is not bought";
+        if (!at->shown) return spot + " holds a tower";
+        return NotEnoughGold(map, map.UpgradedCopy(*row)->cost);
+    }
+    case TDSimCommand::BuySpot: {
+        const TDSpot* at = SpotAt(map, command.a);
+        if (!at) return "no " + spot;
+        if (at->available) return spot + " is bought already";
+        if (map.economy.gold < at->goldCost) return NotEnoughGold(map, static_cast<float>(at->goldCost));
+        return "not enough gems (" + std::to_string(map.economy.gems) + " of " + std::to_string(at->realCost) + ")";
+    }
+    case TDSimCommand::Upgrade: {
+        if (!tower) return "no tower on " + spot;
+        if (const int owed = OwedUpdates(*tower); owed > 0)
+            return "the tower owes " + std::to_string(owed) + " update(s) of its tier first";
+        if (!tower->TierRow(command.b)) return "the tower has no tier " + std::to_string(command.b);
+        const float price = map.TierPrice(*tower, command.b);
+        if (price < 0.0f) return "tier " + std::to_string(command.b) + " is not offered from tier " + std::to_string(tower->tier);
+        return NotEnoughGold(map, price);
+    }
+    case TDSimCommand::Update:
+        if (!tower) return "no tower on " + spot;
+        if (OwedUpdates(*tower) == 0) return "no update of the tier is left to buy";
+        return NotEnoughGold(map, tower->TierRow().tierCost);
+    case TDSimCommand::Sell: return "no tower on " + spot;
+    case TDSimCommand::Cast: {
+        if (map.ScreenState() != TDMap::Playing) return "the level is not in play";
+        const auto slot = std::find_if(map.spellSlots.begin(), map.spellSlots.end(),
+                                       [&](const auto& s) { return s.key == command.a; });
+        if (slot == map.spellSlots.end()) return "no spell on key " + std::to_string(command.a);
+        if (slot->cooling) return "spell " + std::to_string(command.a) + " is cooling down";
+        if (command.a == 4 && map.towers.empty()) return "spell 4 needs a tower on the field";
+        return "no spell row " + std::to_string(slot->protoId);
+    }
+    case TDSimCommand::Force:
+        return map.ScreenState() != TDMap::Playing ? "the level is not in play" : "no wave hint is showing";
+    case TDSimCommand::Speed:
+        return map.ScreenState() != TDMap::Playing ? "the level is not in play" : "the speed must be 0, 1 or 2";
+    case TDSimCommand::Collect: return command.hasPoint ? "no crystal lying near the point" : "no crystal lying";
+    }
+    return "refused";
+}
+
+bool Execute(TDMap& map, const TDSimCommand& command)
 {
     switch (command.kind) {
     case TDSimCommand::Build:
@@ -132,12 +209,14 @@ bool ExecuteSimCommand(TDMap& map, const TDSimCommand& command)
     case TDSimCommand::BuySpot:
         return map.BuySpot(command.a);
     case TDSimCommand::Upgrade: {
+        // As through the tower menu: the tier's updates come first, and the
+        // count of bought updates starts again on the new tier.
         TDTower* tower = TowerOnSpot(map, command.a);
-        return tower && map.UpgradeTier(*tower, command.b);
+        return tower && OwedUpdates(*tower) == 0 && map.ChooseTowerItem(*tower, command.b);
     }
     case TDSimCommand::Update: {
         TDTower* tower = TowerOnSpot(map, command.a);
-        return tower && tower->Base().tierUpdates > tower->tierUpdateCount && map.BuyTierUpdate(*tower);
+        return tower && OwedUpdates(*tower) > 0 && map.BuyTierUpdate(*tower);
     }
     case TDSimCommand::Sell: {
         TDTower* tower = TowerOnSpot(map, command.a);
@@ -164,6 +243,15 @@ bool ExecuteSimCommand(TDMap& map, const TDSimCommand& command)
         return false;
     }
     return false;
+}
+
+} // namespace
+
+bool ExecuteSimCommand(TDMap& map, const TDSimCommand& command, std::string* why)
+{
+    const bool acted = Execute(map, command);
+    if (!acted && why) *why = WhyRefused(map, command);
+    return acted;
 }
 
 std::vector<TDSimCommand> ParseSimCommands(std::string_view text, std::vector<std::string>& errors)
@@ -280,8 +368,9 @@ bool OpenProfile(const std::filesystem::path& file, bool keep, int mode, const T
 }
 
 // The game answers every "td/" path from the data root's pack when there is
-// one; packs of an earlier run's root no longer apply.
-bool MountDataPack(file::FileManager& files)
+// one; packs of an earlier run's root no longer apply. A damaged pack is
+// named in `error`.
+bool MountDataPack(file::FileManager& files, std::string& error)
 {
     files.DropPackCache();
     if (!files.FileExists(u"data.dat")) {
@@ -289,6 +378,8 @@ bool MountDataPack(file::FileManager& files)
         return false;
     }
     files.Mount(u"td/", u"data.dat");
+    const std::u16string damage = files.MountedPackDamage(u"td/");
+    if (!damage.empty()) error = "data.dat " + base::ConvertToNarrow(damage);
     return true;
 }
 
@@ -307,20 +398,27 @@ TDSimResult RunSimulation(const TDSimOptions& options)
     const std::filesystem::path profilePath =
         options.profilePath.empty() ? std::filesystem::path() : std::filesystem::absolute(options.profilePath, error);
     file::FileManager& files = file::FileManager::Instance();
-    const bool rootOk = files.SetCurrentDirectory(base::ConvertToWide(root)) == 0;
-    result.packed = rootOk && MountDataPack(files);
+    if (files.SetCurrentDirectory(base::ConvertToWide(root)) != 0) {
+        result.setupError = "no data root at " + root;
+        return result;
+    }
+    std::string packError;
+    result.packed = MountDataPack(files, packError);
+    if (!packError.empty()) {
+        result.setupError = "the pack " + root + packError;
+        return result;
+    }
 
     // Sprite sets give the animation lengths that time deaths, performances
     // and tower shots, exactly as in the game; they are read from the layout
     // folders below the data root.
     TDResources& sprites = TDResources::Instance();
     sprites.Clear();
-    if (rootOk)
-        for (const char16_t* folder : {u"td/units/t1units", u"td/units/t2units", u"td/units/t3units", u"td/towers/artillery",
-                                       u"td/towers/dart", u"td/towers/cannon", u"td/towers/support", u"td/data/ui_parts"})
-            sprites.PreloadFolder(folder);
+    for (const char16_t* folder : {u"td/units/t1units", u"td/units/t2units", u"td/units/t3units", u"td/towers/artillery",
+                                   u"td/towers/dart", u"td/towers/cannon", u"td/towers/support", u"td/data/ui_parts"})
+        sprites.PreloadFolder(folder);
     TDBattleData data;
-    if (rootOk) data.Load([&sprites](const TDProto& row) { return sprites.GetSpriteSet(row); });
+    data.Load([&sprites](const TDProto& row) { return sprites.GetSpriteSet(row); });
 
     SimProfile profile;
     if (!options.profilePath.empty()) {
@@ -341,18 +439,27 @@ TDSimResult RunSimulation(const TDSimOptions& options)
     mapView = &map;
     map.spellRows = data.spellRows;
 
-    result.loaded = rootOk && map.LoadLevel(options.mode, options.episode, options.level);
+    result.loaded = map.LoadLevel(options.mode, options.episode, options.level);
+    if (!result.loaded) {
+        const std::string level = base::ConvertToNarrow(map.levelPath);
+        result.levelError = "the level file " + root + level +
+                            (files.FileExists(map.levelPath) ? " is not a level (see the log)" : " does not exist");
+    }
     size_t next = 0;
-    float clock = 0.0f;
     const float dt = options.dt > 0.0f ? options.dt : 1.0f / 60.0f;
-    while (result.loaded && map.ScreenState() == TDMap::Playing && clock < options.maxTime) {
-        for (; next < commands.size() && commands[next].time <= clock; ++next) {
-            const bool ok = ExecuteSimCommand(map, commands[next]);
-            if (!ok) ++result.commandsFailed;
-            trace.Command(commands[next], ok);
+    // The frame clock counts frames: a sum of float steps drifts at small
+    // steps and stops moving altogether once a step falls below its precision.
+    const auto clock = [&result, dt] { return static_cast<double>(result.frames) * dt; };
+    while (result.loaded && map.ScreenState() == TDMap::Playing && !map.unplayable && clock() < options.maxTime) {
+        for (; next < commands.size() && commands[next].time <= clock(); ++next) {
+            std::string why;
+            if (!ExecuteSimCommand(map, commands[next], &why)) {
+                ++result.commandsFailed;
+                result.refusals.push_back("line " + std::to_string(commands[next].line) + ": " + why);
+            }
+            trace.Command(commands[next], why);
         }
         map.Update(dt);
-        clock += dt;
         trace.frame = ++result.frames;
     }
 
@@ -365,13 +472,20 @@ TDSimResult RunSimulation(const TDSimOptions& options)
     result.stars = map.stars;
     result.gems = map.economy.gemsGained;
     result.leaks = map.economy.leaks;
+    result.skippedEnemies = map.skippedEnemies;
+    result.unplayable = map.unplayable;
     result.simulatedTime = map.simulatedTime;
-    result.frameTime = clock;
+    result.frameTime = clock();
     if (profile.profile) {
         result.profileGems = profile.profile->GetGems();
         result.episodeBonus = map.outcome.episodeBonus;
         result.bestScore = map.outcome.bestScore;
         result.stored = options.store && map.outcome.stored;
+        if (options.store && result.finished && !result.stored) {
+            const std::string why = profile.store->GetSaveError();
+            result.storeError = "the outcome could not be stored in " + profilePath.string() +
+                                (why.empty() ? std::string() : ": " + why);
+        }
     }
     result.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (!options.trace) result.trace.clear();
@@ -384,9 +498,12 @@ std::string FormatSimSummary(const TDSimResult& result)
     std::string text;
     char line[160];
     if (!result.setupError.empty()) return "result: not played: " + result.setupError + "\n";
-    if (!result.loaded) return "result: level not loaded (missing or broken level file)\n";
+    if (!result.loaded) return "result: not played: " + result.levelError + "\n";
     std::snprintf(line, sizeof line, "result: %s\n",
-                  result.won ? "won" : result.finished ? "lost" : "unfinished (time limit reached)");
+                  result.won           ? "won"
+                  : result.finished    ? "lost"
+                  : result.unplayable  ? "not playable (no wave brought an enemy onto the field)"
+                                       : "unfinished (time limit reached)");
     text += line;
     std::snprintf(line, sizeof line, "health left: %g\ngold: %d\nkills: %d\nleaks: %d\nscore: %d\nstars: %d\ngems: %d\n",
                   result.health, result.gold, result.kills, result.leaks, result.score, result.stars, result.gems);
@@ -401,9 +518,16 @@ std::string FormatSimSummary(const TDSimResult& result)
         text += line;
         text += result.stored ? "profile stored: yes\n" : "profile stored: no\n";
     }
+    if (result.skippedEnemies > 0) {
+        std::snprintf(line, sizeof line,
+                      "enemies skipped: %d (spawner naming no point, unit not in the sheet or no route to the goal)\n",
+                      result.skippedEnemies);
+        text += line;
+    }
     if (result.commandsFailed > 0) {
         std::snprintf(line, sizeof line, "commands that could not act: %d\n", result.commandsFailed);
         text += line;
+        for (const std::string& refusal : result.refusals) text += "  " + refusal + "\n";
     }
     for (const std::string& error : result.errors) text += "command file " + error + "\n";
     return text;

@@ -24,8 +24,9 @@ std::vector<TDSimCommand> ParseSimCommands(std::string_view text, std::vector<st
 class TDMap;
 
 // Runs one command on the battlefield as the player would; false when it
-// could not act.
-bool ExecuteSimCommand(TDMap& map, const TDSimCommand& command);
+// could not act, with the reason in `why` (not enough gold, updates owed,
+// no tower on the spot, ...).
+bool ExecuteSimCommand(TDMap& map, const TDSimCommand& command, std::string* why = nullptr);
 
 struct TDSimOptions {
     std::string dataRoot;     // folder holding "td/"
@@ -53,15 +54,24 @@ struct TDSimResult {
     int stars = 0;
     int gems = 0;             // gems gained on the level
     int leaks = 0;
+    // Enemies of the waves that never reached the field (spawner naming no
+    // point, unit id not in the sheet, no route to the goal): a level with
+    // any is broken, won or not.
+    int skippedEnemies = 0;
+    // The waves ended without bringing a single enemy onto the field.
+    bool unplayable = false;
     int frames = 0;
-    float simulatedTime = 0.0f;
-    float frameTime = 0.0f;
+    double simulatedTime = 0.0;
+    double frameTime = 0.0;
     double realSeconds = 0.0;
     int commandsFailed = 0;
+    std::vector<std::string> refusals;   // "line N: why" of each command that could not act
     std::vector<std::string> errors;
     std::string trace;
-    // Why the run could not start (an unusable profile file); nothing was played.
+    // Why the run could not start (no data root, a damaged pack, an unusable
+    // profile file); nothing was played.
     std::string setupError;
+    std::string levelError;   // why the level did not load: its path, missing or not a level
     bool packed = false;      // the data root's "data.dat" answered for "td/"
     // With a profile:
     bool profileUsed = false;
@@ -70,6 +80,7 @@ struct TDSimResult {
     int episodeBonus = 0;
     int bestScore = 0;
     bool stored = false;      // the file was written
+    std::string storeError;   // why the outcome could not be written (with --store)
 };
 
 TDSimResult RunSimulation(const TDSimOptions& options);

@@ -195,7 +195,8 @@ void TDTower::Update(float dt)
                     animTime = fps > 0.0f ? frames / fps : 0.0f;
                 } else {
                     animTime = 0.0f;
-                    state = row.teleportEnemy ? AfterTeleport : Idle;
+                    // Only a hold that took waits for its teleport to free the tower.
+                    state = row.teleportEnemy && beam ? AfterTeleport : Idle;
                 }
             }
         }
@@ -331,17 +332,37 @@ void TDTower::Fire()
     map.Events().OnShot(*this, *target);
     if (row.speed == -1.0f && row.teleportEnemy) {
         if (!beam && target->state != TDUnit::Held) {
-            beam = true;
-            map.Events().StartEffect({.name = "t_line", .x = x, .y = y, .kind = TDEffectKind::Beam, .looping = true,
-                                      .owner = this, .unit = target});
+            const auto walkState = target->state;
+            const float walkAnimTime = target->animTime;
+            // Held before the hit, so that a killing hit leaves it dying.
             target->state = TDUnit::Held;
             target->animTime = 0.0f;
             TDBullet hit(map, this, target);
             hit.ApplyHit(*target, true);
+            if (!HoldsByTeleport(*target)) {
+                // An immune unit, or one that refused the modifier: nothing
+                // will ever release it, so it is not held, and the tower
+                // (its beam never shown) goes back to idle after the shot.
+                if (target->state == TDUnit::Held) {
+                    target->state = walkState;
+                    target->animTime = walkAnimTime;
+                }
+                return;
+            }
+            beam = true;
+            map.Events().StartEffect({.name = "t_line", .x = x, .y = y, .kind = TDEffectKind::Beam, .looping = true,
+                                      .owner = this, .unit = target});
         }
         return;
     }
     map.AddBullet(std::make_unique<TDBullet>(map, this, target));
+}
+
+bool TDTower::HoldsByTeleport(const TDUnit& unit) const
+{
+    return std::any_of(unit.modifiers.begin(), unit.modifiers.end(), [this](const auto& m) {
+        return m->active && m->tower == this && dynamic_cast<const HoldAndTeleport*>(m.get());
+    });
 }
 
 void TDTower::ProduceGold()

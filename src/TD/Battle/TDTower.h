@@ -30,6 +30,8 @@ public:
     void SetupModifiers();
     void Update(float dt);
     void Fire();
+    // Whether a teleport hold of this tower is attached to the unit.
+    bool HoldsByTeleport(const TDUnit& unit) const;
     void ProduceGold();
     void ClearTarget();
 

@@ -1,6 +1,7 @@
 #include "TD/Battle/TDWaveProto.h"
 
 #include "Core/Base/Log.h"
+#include "TD/Battle/TDLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,27 +12,46 @@ int TDSpawnEntry::LaneOffset() const
     return static_cast<int>((-y - 65.0f) / 65.0f * 20.0f);
 }
 
-void TDWaveProto::LoadFromXML(const tinyxml2::XMLElement& element)
+namespace {
+
+float ClampedFloat(const tinyxml2::XMLElement& element, const char* name, float limit)
 {
-    timeout = element.IntAttribute("timeout", 0);
+    const float value = element.FloatAttribute(name, 0.0f);
+    return std::isfinite(value) ? std::clamp(value, -limit, limit) : 0.0f;
+}
+
+int ClampedInt(const tinyxml2::XMLElement& element, const char* name, int limit)
+{
+    return std::clamp(element.IntAttribute(name, 0), -limit, limit);
+}
+
+} // namespace
+
+size_t TDWaveProto::LoadFromXML(const tinyxml2::XMLElement& element, size_t maxEntries)
+{
+    timeout = ClampedInt(element, "timeout", TDLevelLimits::kSeconds);
     spawner = element.IntAttribute("spawn", 0);
-    wipeAward = element.IntAttribute("wipeAward", 0);
-    scale = element.FloatAttribute("scale", 0.0f);
+    wipeAward = ClampedInt(element, "wipeAward", TDLevelLimits::kGold);
+    scale = ClampedFloat(element, "scale", TDLevelLimits::kScale);
     if (element.Attribute("linked")) linked = element.IntAttribute("linked", 0);
-    if (scale == 0.0f || !std::isfinite(scale)) scale = 1.0f;
+    if (scale == 0.0f) scale = 1.0f;
     KV_LOG(u"LOADED ENEMY WAVE=(timeout=%d, spawner=%d)\n") << timeout << spawner;
+    size_t skipped = 0;
     for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (entries.size() >= maxEntries) {
+            ++skipped;
+            continue;
+        }
         auto entry = std::make_unique<TDSpawnEntry>();
         entry->level = child->IntAttribute("upgrade", 0);
         entry->id = child->IntAttribute("id", 0);
-        entry->x = child->FloatAttribute("x", 0.0f);
-        entry->y = child->FloatAttribute("y", 0.0f);
-        if (!std::isfinite(entry->x)) entry->x = 0.0f;
-        if (!std::isfinite(entry->y)) entry->y = 0.0f;
+        entry->x = ClampedFloat(*child, "x", TDLevelLimits::kTimePosition);
+        entry->y = ClampedFloat(*child, "y", TDLevelLimits::kCoordinate);
         entry->wave = this;
         entries.push_back(std::move(entry));
     }
     spawnCount = 0;
+    return skipped;
 }
 
 bool TDWaveProto::IsFinished() const

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -44,7 +45,10 @@ public:
     bool wipePaid = false;   // the wipe award is paid at most once
     std::vector<std::unique_ptr<TDSpawnEntry>> entries;
 
-    void LoadFromXML(const tinyxml2::XMLElement& element);
+    // Reads the wave's attributes and at most `maxEntries` entries, with
+    // every number clamped to the level limits; answers how many entry
+    // elements were left out.
+    size_t LoadFromXML(const tinyxml2::XMLElement& element, size_t maxEntries);
     bool IsFinished() const;
     // Every entry killed (none escaped, none pending).
     bool IsWiped() const;

@@ -42,7 +42,8 @@ Game::Game() : framework::GameApplication(u"Tallmere", u"Fennimar") {}
 
 Game::~Game()
 {
-    mRootBoard.reset();
+    SetRootFrame(nullptr);
+    mRootBoard = nullptr;
     render::ParticleSystem::Instance().ReleaseAtlases();
     mSideLeft = {};
     mSideRight = {};
@@ -91,8 +92,9 @@ KVResultEnum Game::OnPreInit()
     if (!packed && !files.DirectoryExists(u"td"))
         return FailStartup(u"No game data in " + GetDataRoot() +
                            u": it holds neither data.dat nor a td folder.");
-    // Every read below "td/" comes from the pack when there is one.
-    if (packed) files.Mount(u"td/", u"data.dat");
+    // Every read below "td/" comes from the pack whenever it exists (the
+    // pack screen builds it from the loose files).
+    files.Mount(u"td/", u"data.dat");
     SetCaption(LocalStrings::Instance().Get(u"game_caption"));
 
     file::Profiles& store = file::Profiles::Instance();
@@ -114,8 +116,13 @@ KVResultEnum Game::OnGameInit()
     if (render.LoadImage(u"td/data/loading", nullptr, mLoading) != KV_OK)
         KV_LOG(u"No loading picture td/data/loading\n");
 
-    mRootBoard = std::make_unique<GameWindow>(render, file::Profiles::Instance());
-    KV_RETURN_IF_FAILED(mRootBoard->Initialise());
+    auto* board = new GameWindow(render, file::Profiles::Instance());
+    mRootBoard = board;
+    if (SetRootFrame(board) != KV_OK) {
+        SetRootFrame(nullptr);
+        mRootBoard = nullptr;
+        return KV_FAIL;
+    }
     SoundSystem& sound = SoundSystem::Instance();
     sound.SetMusicVolume(mRootBoard->Profile().GetMusicVolume());
     sound.SetSoundVolume(mRootBoard->Profile().GetSoundVolume());
@@ -125,13 +132,7 @@ KVResultEnum Game::OnGameInit()
 KVResultEnum Game::UpdateScreens(float dt)
 {
     SoundSystem::Instance().Update(dt);
-    if (mRootBoard) mRootBoard->Update(dt);
-    return KV_OK;
-}
-
-KVResultEnum Game::DrawScreens(render::Graphics& graphics)
-{
-    return mRootBoard ? mRootBoard->Draw(graphics) : KV_OK;
+    return framework::GameApplication::UpdateScreens(dt);
 }
 
 int Game::GetScreenState() const
@@ -147,6 +148,8 @@ void Game::Activate()
 void Game::Deactivate()
 {
     SoundSystem::Instance().Pause();
+    // A level in play waits under the in-game menu while the game is away.
+    if (mRootBoard) mRootBoard->Map().PauseWithMenu();
 }
 
 void Game::OnScreenModeChanged(bool windowed)
@@ -200,34 +203,4 @@ KVResultEnum Game::DrawLoadingScreen()
             return draw.Translate(visible.x + visible.width / 2, visible.y + visible.height / 2).Finish();
         },
         {});
-}
-
-void Game::OnMouseDown(const input::Point& position, int button)
-{
-    if (mRootBoard && button == input::ButtonLeft) mRootBoard->OnPointerDown(position.x, position.y);
-}
-
-void Game::OnMouseUp(const input::Point& position, int button)
-{
-    if (mRootBoard && button == input::ButtonLeft) mRootBoard->OnPointerUp(position.x, position.y);
-}
-
-void Game::OnMouseMove(const input::Point& position)
-{
-    if (mRootBoard) mRootBoard->OnPointerMove(position.x, position.y);
-}
-
-void Game::OnMouseWheel(const input::Point&, int delta)
-{
-    if (mRootBoard) mRootBoard->OnWheel(delta);
-}
-
-void Game::OnKeyDown(int keyCode)
-{
-    if (mRootBoard) mRootBoard->OnKeyDown(keyCode);
-}
-
-void Game::OnChar(char16_t character)
-{
-    if (mRootBoard) mRootBoard->OnChar(character);
 }

@@ -28,7 +28,7 @@ public:
     // loads synchronously after it).
     KVResultEnum DrawLoadingScreen();
 
-    GameWindow* GetRootBoard() const { return mRootBoard.get(); }
+    GameWindow* GetRootBoard() const { return mRootBoard; }
     TDMap* GetMap() const;
 
     // What "play.url" in the data root asks to open at exit, or empty.
@@ -38,20 +38,12 @@ protected:
     KVResultEnum OnPreInit() override;
     KVResultEnum OnGameInit() override;
     KVResultEnum UpdateScreens(float dt) override;
-    KVResultEnum DrawScreens(render::Graphics& graphics) override;
     KVResultEnum DrawBars(render::Graphics& graphics) override;
     void OnScreenModeChanged(bool windowed) override;
     int GetScreenState() const override;
 
-    void OnMouseDown(const input::Point& position, int button) override;
-    void OnMouseUp(const input::Point& position, int button) override;
-    void OnMouseMove(const input::Point& position) override;
-    void OnMouseWheel(const input::Point& position, int delta) override;
-    void OnKeyDown(int keyCode) override;
-    void OnChar(char16_t character) override;
-
 private:
     render::Image mSideLeft, mSideRight, mLoading;
     resource::ResourceHandle<TMobShader> mMobShader;
-    std::unique_ptr<GameWindow> mRootBoard;
+    GameWindow* mRootBoard = nullptr;   // the root frame, owned by the application frame
 };

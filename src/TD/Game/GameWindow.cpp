@@ -1,7 +1,9 @@
 #include "TD/Game/GameWindow.h"
 
+#include "Core/App/Application.h"
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConvert.h"
+#include "Core/Input/InputListener.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/Render.h"
@@ -79,15 +81,18 @@ KVResultEnum GameWindow::Initialise()
     mHUDServices.render = &mRender;
     mHUDServices.playSound = [](const std::string& name) { qv::SoundTags::Instance().Play(base::ConvertToWide(name)); };
     mHUDServices.localize = localize;
+    mHUDServices.playMusic = [](const std::u16string& track) { qv::SoundTags::Instance().PlayMusic(track); };
+    mHUDServices.quit = [] { app::Application::Instance().Finish(); };
     mMap->CreateHUD(mHUDServices);
 
-    // A profile file that could not be read was set aside: the player hears
-    // of it once.
-    if (mStore.IsProfileCorrupt()) {
+    // A profile file that could not be read was set aside: the main menu
+    // tells the player once.
+    mMap->GetHUD()->takeProfileCorrupt = [this] {
+        const bool corrupt = mStore.IsProfileCorrupt();
         mStore.ClearProfileCorrupt();
-        mMap->GetHUD()->ShowModalMessage(localize(u"profile_corrupt_caption"), localize(u"profile_corrupt"),
-                                         mMap->ScreenState());
-    }
+        return corrupt;
+    };
+    mMap->GetHUD()->ShowSplashScreens();
     return KV_OK;
 }
 
@@ -96,7 +101,13 @@ void GameWindow::SetActiveWindow(std::unique_ptr<HUDWindow> window)
     mActiveWindow = std::move(window);
 }
 
-void GameWindow::Update(float dt)
+KVResultEnum GameWindow::InitBoard(float, float, float, float)
+{
+    SetRect(-10000.0f, -10000.0f, 20000.0f, 20000.0f);
+    return Initialise();
+}
+
+KVResultEnum GameWindow::OnUpdate(float dt)
 {
     for (std::unique_ptr<HUDWindow>* slot : {&mActiveWindow, &mSecondWindow}) {
         if (!*slot) continue;
@@ -104,11 +115,18 @@ void GameWindow::Update(float dt)
         else slot->reset();
     }
     mMap->Update(dt);
+    // A level (re)started since the last frame: the view builds its art.
+    if (mMap->levelSerial != mViewLevelSerial) {
+        mViewLevelSerial = mMap->levelSerial;
+        mView->StartLevel();
+    }
     mView->Update(dt);
+    return KV_OK;
 }
 
-KVResultEnum GameWindow::Draw(render::Graphics& graphics)
+KVResultEnum GameWindow::OnPostDraw(render::Graphics* context, layer::Layer*)
 {
+    render::Graphics& graphics = *context;
     HUD* hud = mMap->GetHUD();
     KV_RETURN_IF_FAILED(mView->Draw(graphics, [hud](render::Graphics& g) {
         KV_RETURN_IF_FAILED(hud->Draw(g));
@@ -144,17 +162,45 @@ void GameWindow::OnPointerUp(float x, float y)
     else mMap->OnClick(x, y);
 }
 
-void GameWindow::OnWheel(int delta)
+KVResultEnum GameWindow::OnWidgetMouseDown(widget::Widget*, const layer::Point3& point, int button)
+{
+    if (button == input::ButtonLeft) OnPointerDown(point.x, point.y);
+    return KV_OK;
+}
+
+KVResultEnum GameWindow::OnWidgetMouseUp(widget::Widget* widget, const layer::Point3& point, int button)
+{
+    KV_RETURN_IF_FAILED(widget::BaseBoard::OnWidgetMouseUp(widget, point, button));
+    if (button == input::ButtonLeft) OnPointerUp(point.x, point.y);
+    return KV_OK;
+}
+
+KVResultEnum GameWindow::OnWidgetMouseMove(widget::Widget*, const layer::Point3& point)
+{
+    OnPointerMove(point.x, point.y);
+    return KV_OK;
+}
+
+KVResultEnum GameWindow::OnWidgetMouseDrag(widget::Widget*, const layer::Point3& point)
+{
+    OnPointerMove(point.x, point.y);
+    return KV_OK;
+}
+
+KVResultEnum GameWindow::OnWidgetMouseWheel(widget::Widget*, const layer::Point3&, int delta)
 {
     mMap->OnMouseWheel(delta);
+    return KV_OK;
 }
 
-void GameWindow::OnKeyDown(int key)
+KVResultEnum GameWindow::OnKeyDown(int keyCode)
 {
-    mMap->OnKeyDown(key);
+    mMap->OnKeyDown(keyCode);
+    return KV_OK;
 }
 
-void GameWindow::OnChar(char16_t character)
+KVResultEnum GameWindow::OnChar(char16_t character)
 {
     mMap->OnChar(character);
+    return KV_OK;
 }

@@ -8,6 +8,7 @@
 #include <tinyxml2.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -40,6 +41,25 @@ void SyncFolderOf(const std::string& path)
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// The file a path names once symbolic links are followed, even when the
+// final target does not exist yet. A relative link is read from its own
+// folder. Gives up on a loop (the path itself is then used).
+std::string FollowLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<size_t>(length) >= target.size()) return current;
+        target.resize(static_cast<size_t>(length));
+        const size_t slash = current.rfind('/');
+        current = target[0] == '/' || slash == std::string::npos ? target : current.substr(0, slash + 1) + target;
+    }
+    return path;
 }
 
 std::string DateStamp()
@@ -94,6 +114,8 @@ KVResultEnum Profiles::Load()
     mUnusableFileOnDisk = false;
 
     const std::string path = base::ConvertToNarrow(GetFilePath());
+    // What a save cut short by a crash left behind; the store itself is whole.
+    ::unlink(TemporaryPath(FollowLinks(path)).c_str());
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         // A new installation: the placeholder profile, saved with the first save.
@@ -139,7 +161,25 @@ void Profiles::LoadFromBytes(const std::string& bytes)
         MarkUnusable("has no currentProfile");
         return;
     }
-    SelectProfile(base::ConvertToWide(current));
+    const std::u16string currentName = base::ConvertToWide(current);
+    RestorePlaceholder();
+    SelectProfile(currentName);
+}
+
+void Profiles::RestorePlaceholder()
+{
+    // The profile screens never list the first profile: it must be the
+    // placeholder, or the first named profile could never be chosen again.
+    tinyxml2::XMLElement* first = mRoot->FirstChildElement("Profile");
+    const char* firstName = first ? first->Attribute("name") : nullptr;
+    if (first && firstName && base::ConvertToWide(firstName) == kPlaceholderName) return;
+    tinyxml2::XMLElement* placeholder = FindProfile(kPlaceholderName);
+    if (!placeholder) {
+        placeholder = mDocument->NewElement("Profile");
+        placeholder->SetAttribute("name", base::ConvertToNarrow(kPlaceholderName).c_str());
+    }
+    KV_LOG(u"profiles: %s has no placeholder profile in the first place; it is put back\n") << GetFilePath();
+    mRoot->InsertFirstChild(placeholder);
 }
 
 void Profiles::MarkUnusable(const std::string& reason)
@@ -177,6 +217,12 @@ KVResultEnum Profiles::Save()
 {
     if (!mDocument || !mRoot) return KV_FAIL;
     if (mDryRun) return KV_OK;
+    mSaveError.clear();
+    const auto fail = [this](const std::string& why) {
+        KV_LOG(u"profiles: %s\n") << why;
+        mSaveError = why;
+        return KV_FAIL;
+    };
     // Only the store element is written: stray top-level nodes that the
     // lenient parser accepted may not read back, and must never make the next
     // start see a corrupt store.
@@ -184,34 +230,46 @@ KVResultEnum Profiles::Save()
     mRoot->Accept(&printer);
     const size_t size = printer.CStrSize() > 0 ? static_cast<size_t>(printer.CStrSize() - 1) : 0;
 
-    const std::string path = base::ConvertToNarrow(GetFilePath());
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        KV_LOG(u"profiles: cannot create %s (%s)\n") << temporary << ErrorText();
-        return KV_FAIL;
-    }
-    const bool written = WriteAll(fd, printer.CStr(), size) && ::fsync(fd) == 0;
+    // A store that is a symbolic link is written through to the file it
+    // names, so the file the user keeps goes on receiving the progress.
+    const std::string path = FollowLinks(base::ConvertToNarrow(GetFilePath()));
+    const std::string temporary = TemporaryPath(path);
+    // The file keeps its permissions; a new one is private to the user.
+    struct stat existing {};
+    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0600;
+    // One fixed name: a save cut short by a crash leaves at most this one
+    // file, which the next load removes and the next save replaces. A link
+    // planted under that name is removed, never followed.
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return fail("cannot create " + temporary + " (" + ErrorText() + ")");
+    const bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, printer.CStr(), size) && ::fsync(fd) == 0;
     const std::string writeError = written ? std::string() : ErrorText();
     if (::close(fd) != 0 || !written) {
-        KV_LOG(u"profiles: cannot write %s (%s)\n") << temporary << (written ? ErrorText() : writeError);
+        const std::string why = "cannot write " + temporary + " (" + (written ? ErrorText() : writeError) + ")";
         ::unlink(temporary.c_str());
-        return KV_FAIL;
+        return fail(why);
     }
     if (mUnusableFileOnDisk) {
         if (KeepUnusableFile(path) != KV_OK) {
             ::unlink(temporary.c_str());
+            mSaveError = "cannot keep the unusable store " + path + " aside";
             return KV_FAIL;
         }
         mUnusableFileOnDisk = false;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        KV_LOG(u"profiles: cannot replace %s (%s)\n") << path << ErrorText();
+        const std::string why = "cannot replace " + path + " (" + ErrorText() + ")";
         ::unlink(temporary.c_str());
-        return KV_FAIL;
+        return fail(why);
     }
     SyncFolderOf(path);
     return KV_OK;
+}
+
+std::string Profiles::TemporaryPath(const std::string& storePath)
+{
+    return storePath + ".saving";
 }
 
 tinyxml2::XMLElement* Profiles::FindProfile(const std::u16string& name) const
@@ -255,6 +313,12 @@ void Profiles::DeleteProfile(const std::u16string& name)
 bool Profiles::RenameCurrentProfile(const std::u16string& newName)
 {
     if (!mCurrent) return false;
+    // The placeholder stands for "no named profile yet" and is never listed:
+    // renamed, or taken as a name, it would hide a profile from the player.
+    if (GetCurrentProfileName() == kPlaceholderName || newName == kPlaceholderName) {
+        KV_LOG(u"profiles: the placeholder profile is neither renamed nor a new name; the rename is refused\n");
+        return false;
+    }
     const tinyxml2::XMLElement* holder = FindProfile(newName);
     if (holder && holder != mCurrent) {
         KV_LOG(u"profiles: a profile named %s exists already; the rename is refused\n") << newName;

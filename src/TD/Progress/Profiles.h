@@ -18,8 +18,9 @@ namespace file {
 // It loads, saves, selects, renames and deletes profiles and knows nothing
 // about the game's values.
 //
-// Saving is atomic (a temporary file in the same folder, flushed to disk and
-// renamed over the old one). A file that cannot be used (unparsable, no
+// Saving is atomic (a temporary file of a fixed name in the same folder,
+// flushed to disk and renamed over the old one). A store that is a symbolic
+// link is written through to the file it names, keeping that file's mode. A file that cannot be used (unparsable, no
 // "Profiles" element, no "currentProfile") is kept beside it under a dated
 // backup name before the first save replaces it.
 class Profiles : public base::Singletone<Profiles> {
@@ -50,7 +51,8 @@ public:
     // one (or a new placeholder) becomes current. Does not save.
     void DeleteProfile(const std::u16string& name);
     // Renames the current profile. Refused (false, nothing changed) when
-    // there is no current profile or another profile already has the name.
+    // there is no current profile, another profile already has the name, or
+    // the placeholder would be renamed or named.
     bool RenameCurrentProfile(const std::u16string& newName);
 
     std::u16string GetCurrentProfileName() const;
@@ -66,6 +68,9 @@ public:
     // The backup name the unusable file got at the first save (empty before).
     const std::u16string& GetBackupPath() const { return mBackupPath; }
 
+    // Why the last save failed (empty after a successful one).
+    const std::string& GetSaveError() const { return mSaveError; }
+
     // A second running instance must not write the store at exit.
     void SetSaveAtExit(bool save) { mSaveAtExit = save; }
     // A dry run (tools that play with a profile without keeping the
@@ -76,8 +81,12 @@ private:
     void ResetDocument();
     void LoadFromBytes(const std::string& bytes);
     void MarkUnusable(const std::string& reason);
+    // Puts the placeholder back in the first place when a loaded file lacks it there.
+    void RestorePlaceholder();
     tinyxml2::XMLElement* FindProfile(const std::u16string& name) const;
     KVResultEnum KeepUnusableFile(const std::string& path);
+    // Where a save writes before it renames the file over the store.
+    static std::string TemporaryPath(const std::string& storePath);
 
     std::unique_ptr<tinyxml2::XMLDocument> mDocument;
     tinyxml2::XMLElement* mRoot = nullptr;
@@ -85,6 +94,7 @@ private:
     std::u16string mFolder;
     std::u16string mFileName = u"profiles.xml";
     std::u16string mBackupPath;
+    std::string mSaveError;
     bool mCorrupt = false;
     bool mUnusableFileOnDisk = false; // kept aside before the next save
     bool mSaveAtExit = true;

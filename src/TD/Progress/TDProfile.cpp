@@ -112,6 +112,10 @@ void TDProfile::EnsureSkeleton()
 {
     Child("levels");
     Child("towers");
+    // Read by every switch: created here, so that whatever saves first (a
+    // fresh store's placeholder included) writes them.
+    GetMode();
+    GetGems();
     Profile()->SetAttribute("version", 4);
 }
 
@@ -138,6 +142,7 @@ void TDProfile::SwitchProfile(const std::u16string& name)
 {
     mSelectedName = name;
     mStore.SelectProfile(name);
+    EnsureSkeleton();
     Save();
     AfterSwitch();
 }
@@ -445,7 +450,11 @@ void TDProfile::SetTutorialStepState(int id, int state)
 int TDProfile::GetUpgradeLevel(int id)
 {
     // Bought upgrades never apply to hardcore.
-    if (BattleMode() == kHardcore) return -1;
+    return BattleMode() == kHardcore ? -1 : GetStoredUpgradeLevel(id);
+}
+
+int TDProfile::GetStoredUpgradeLevel(int id)
+{
     if (const auto cached = mUpgradeCache.find(id); cached != mUpgradeCache.end()) return cached->second;
     mUpgradeCache[id] = -1;
     XMLElement* upgrades = Profile()->FirstChildElement("upgrades");

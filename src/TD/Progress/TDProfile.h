@@ -95,7 +95,10 @@ public:
     void SetTutorialStepState(int id, int state);
 
     // -1 when nothing is bought, and always in hardcore.
+    // The bought level that applies in the current battle mode (-1 in hardcore).
     int GetUpgradeLevel(int id);
+    // The bought level whatever the mode: buying and resetting work on it.
+    int GetStoredUpgradeLevel(int id);
     void SetUpgradeLevel(int id, int level);
 
     void AddOwnedSpot(const std::string& name, int episode, int level);

@@ -135,7 +135,9 @@ bool BuyNextUpgradeStep(const TDUpgrades& catalogue, TDProfile& profile, int upg
 {
     const TDUpgradeEntry* entry = catalogue.FindEntry(upgradeId);
     if (!entry) return false;
-    const int level = profile.GetUpgradeLevel(upgradeId);
+    // The stored level, also while the battle mode is hardcore (where the
+    // bought upgrades do not apply but stay bought).
+    const int level = profile.GetStoredUpgradeLevel(upgradeId);
     const int64_t nextIndex = static_cast<int64_t>(level) + 1;
     if (nextIndex < 0 || nextIndex >= static_cast<int64_t>(entry->steps.size())) return false;
     const TDUpgradeStep& next = entry->steps[static_cast<size_t>(nextIndex)];
@@ -152,7 +154,7 @@ int ResetUpgrades(const TDUpgrades& catalogue, TDProfile& profile)
 {
     int64_t refund = 0;
     for (const TDUpgradeEntry& entry : catalogue.Entries()) {
-        const int level = profile.GetUpgradeLevel(entry.id);
+        const int level = profile.GetStoredUpgradeLevel(entry.id);
         if (level == -1) continue;
         // A level beyond the last step (an edited or outdated file) counts the existing steps only.
         const int64_t last = std::min<int64_t>(level, static_cast<int64_t>(entry.steps.size()) - 1);

@@ -1,16 +1,22 @@
 #pragma once
+#include "TD/Screens/HUDSpellButton.h"
 #include "TD/Screens/HUDWindow.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class TDMap;
 
-// The battlefield's overlay and the window manager of every screen: a stack
-// of windows (the top one gets the pointer), windows pushed during a frame
-// joining the top at the end of the next update, closed windows destroyed
-// there, and the dimming fade behind the screens.
+// The battlefield's overlay and the window manager of every screen.
+//
+// Its own part, built from the layout "td/ui": the counters (text areas
+// "coins", "crystals", "mana", "waves"), the battle buttons, and the spell
+// buttons on the layout's "spell" slots. Its window part: a stack of windows
+// (the top one gets the pointer), windows pushed during a frame joining the
+// top at the end of the next update, closed windows destroyed there, and the
+// dimming fade behind the screens.
 class HUD : public HUDWindow {
 public:
     HUD(TDMap& map, const HUDServices& services);
@@ -19,6 +25,8 @@ public:
     // Adds a window at the end of the next Update. Pushing onto an empty
     // stack starts the dimming fade.
     void Push(std::unique_ptr<HUDWindow> window);
+    // What the HUD's own windows are built with.
+    using HUDWindow::Services;
     // Removes the top window at once and destroys it.
     void PopTop();
     HUDWindow* Top() const { return mWindows.empty() ? nullptr : mWindows.back().get(); }
@@ -32,6 +40,34 @@ public:
     void ShowModalMessage(const std::u16string& caption, const std::u16string& text, int returnState);
     // A two-button question; `id` is remembered as the modal return state.
     void ShowModalDialog(const std::u16string& caption, const std::u16string& text, int id);
+    // The logos at start; when they are over, the intro video.
+    void ShowSplashScreens();
+    // The intro video; when it is over, the main menu.
+    void ShowVideoIntro();
+    // The main menu, with the one-time notice of a damaged profile file above it.
+    void ShowMainMenu();
+    // Asks the game to end (the main menu's quit).
+    void RequestQuit() { Services().Quit(); }
+    // Set by the game: tells once whether the profile file had to be set aside.
+    std::function<bool()> takeProfileCorrupt;
+
+    // Counters, each from the battlefield's current values.
+    void RefreshGold();
+    void RefreshGems();
+    void RefreshHealth();
+    void RefreshWaves();
+    void RefreshCounters();
+    // Shows the lit battle button of the current game speed and the plain
+    // ones of the others; the options button's lit twin stays hidden.
+    void RefreshBattleButtons();
+
+    // Spell buttons fill the layout's slots in the order they are added.
+    // A key without a spell slot on the battlefield, or with every layout
+    // slot taken, gets no button.
+    void AddSpellButton(int key);
+    void ClearSpellButtons() { mSpellButtons.clear(); }
+    const std::vector<std::unique_ptr<HUDSpellButton>>& SpellButtons() const { return mSpellButtons; }
+    const std::vector<TDFrameEntry>& SpellSlots() const { return mSpellSlots; }
 
     void Update(float dt) override;
     KVResultEnum Draw(render::Graphics& graphics) override;
@@ -44,6 +80,9 @@ public:
     void OnMouseWheel(int delta) override;
     void OnChar(char16_t character) override;
     void OnKeyDown(int key) override;
+    // Over an empty stack: a battle button's index, else a pressable spell
+    // button's index, -2 for a spell button that cannot be pressed now, -1
+    // for nothing. With windows open, the windows answer.
     int HitTestItem(float x, float y) const override;
     std::string ButtonAt(float x, float y) override;
 
@@ -52,7 +91,11 @@ public:
     float fadeTimer = 0.0f;
 
 private:
+    KVResultEnum DrawSpellButtons(render::Graphics& graphics);
+
     TDMap& mMap;
+    std::vector<TDFrameEntry> mSpellSlots;
+    std::vector<std::unique_ptr<HUDSpellButton>> mSpellButtons;
     std::vector<std::unique_ptr<HUDWindow>> mWindows;
     std::vector<std::unique_ptr<HUDWindow>> mPending;
 };

@@ -10,16 +10,29 @@ class Render;
 }
 
 // What screens need from the game: pictures come through the renderer (none:
-// layouts still give their rectangles, nothing is drawn), sounds are played
-// by name from the sound table, and shown texts are looked up by key.
+// layouts still give their rectangles, nothing is drawn), sounds and music
+// are played by name from the sound table, shown texts are looked up by key,
+// and the menu may end the game.
 struct HUDServices {
     render::Render* render = nullptr;
     std::function<void(const std::string& name)> playSound;
     std::function<std::u16string(const std::u16string& key)> localize;
+    // Plays one music track, repeating.
+    std::function<void(const std::u16string& track)> playMusic;
+    // Asks the application to end.
+    std::function<void()> quit;
 
     void PlaySound(const std::string& name) const
     {
         if (playSound) playSound(name);
+    }
+    void PlayMusic(const std::u16string& track) const
+    {
+        if (playMusic) playMusic(track);
+    }
+    void Quit() const
+    {
+        if (quit) quit();
     }
     std::u16string Localize(const std::u16string& key) const { return localize ? localize(key) : key; }
 };

@@ -147,6 +147,23 @@ TEST_F(InstanceChannelTest, LeftoversAtTheSocketPathDoNotBreakStartUp)
     EXPECT_EQ(contents.str(), "mine");
 }
 
+// A symbolic link in the lock file's place is replaced, never followed: the
+// file it names stays as it was, and the lock still works.
+TEST_F(InstanceChannelTest, LinkInTheLockFilesPlaceIsNotFollowed)
+{
+    const fs::path victim = folder / "victim";
+    { std::ofstream(victim) << "keep"; }
+    fs::create_symlink(victim, folder / "instance.lock");
+    app::InstanceLock first;
+    ASSERT_EQ(first.Acquire(folderText), app::InstanceLock::State::Held);
+    EXPECT_FALSE(fs::is_symlink(folder / "instance.lock"));
+    app::InstanceLock second;
+    EXPECT_EQ(second.Acquire(folderText), app::InstanceLock::State::HeldElsewhere);
+    std::stringstream contents;
+    contents << std::ifstream(victim).rdbuf();
+    EXPECT_EQ(contents.str(), "keep");
+}
+
 TEST_F(InstanceChannelTest, WindowComesForwardWhenASecondInstanceAsks)
 {
     app::InstanceLock first;

@@ -188,6 +188,37 @@ TEST(LogTest, HtmlFileOfARun)
     EXPECT_EQ(contents.str(), expected);
 }
 
+// A symbolic link in the log's place is replaced by the log, so the file it
+// names is never overwritten; a dangling link is not followed either.
+TEST(LogTest, LinkInTheLogsPlaceIsNotFollowed)
+{
+    const std::filesystem::path dir = std::filesystem::path(KV_BINARY_DIR) / "test_output" / "LogLinkTest";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path victim = dir / "victim.txt";
+    { std::ofstream(victim) << "keep"; }
+    for (const std::filesystem::path& target : {victim, dir / "absent.txt"}) {
+        const std::filesystem::path path = dir / "log.html";
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(target, path);
+        {
+            Log log;
+            auto* file = new base::LogUtf8File(base::ConvertToWide(path.string()));
+            ASSERT_TRUE(file->IsOpen());
+            log.AddPlainOutput(file);
+            LogEntry(log, u"logged\n", __FILE__, __TIMESTAMP__, __PRETTY_FUNCTION__, __LINE__);
+        }
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+        std::stringstream logged;
+        logged << std::ifstream(path).rdbuf();
+        EXPECT_NE(logged.str().find("logged"), std::string::npos);
+    }
+    std::stringstream kept;
+    kept << std::ifstream(victim).rdbuf();
+    EXPECT_EQ(kept.str(), "keep");
+    EXPECT_FALSE(std::filesystem::exists(dir / "absent.txt"));
+}
+
 TEST(LogTest, UnopenableFileIsIgnored)
 {
     Log log;

@@ -154,6 +154,24 @@ TEST(PsdLayout, SingleLayerAndTruncatedDocuments)
     }
 }
 
+// A layer's record may declare far more pixels than its channels can hold;
+// such a layer is refused before its pixels are allocated.
+TEST(PsdLayout, LayerLargerThanItsDataIsRefusedBeforeAllocating)
+{
+    PsdDocument document;
+    ASSERT_TRUE(document.Parse(WritePsd({{"huge", 0, 0, 30000, 30000, 255, -1, 1, 2, 3, 4, true}})));
+    ASSERT_EQ(document.GetLayers().size(), 1u);
+    std::vector<uint8_t> rgba;
+    EXPECT_FALSE(document.DecodePixels(document.GetLayers()[0], rgba));
+    EXPECT_LT(rgba.capacity(), 1u << 20);
+
+    // An empty layer (a group marker) decodes to no pixels.
+    PsdDocument empty;
+    ASSERT_TRUE(empty.Parse(WritePsd({{"</Layer group>", 0, 0, 0, 0, 255, 3}})));
+    EXPECT_TRUE(empty.DecodePixels(empty.GetLayers()[0], rgba));
+    EXPECT_TRUE(rgba.empty());
+}
+
 namespace {
 
 class LayoutFolderTest : public filetest::TempFolderTest {};

@@ -199,6 +199,10 @@ TEST_F(PackTest, DamagedPacksKeepWhatWasReadAndNeverReadOutsideTheFile)
         {"name length that overflows", withOk(2).U32(0x80000001).Raw("OK").bytes, {"ok"}},
         {"range past the end", withOk(3).Entry("far", 10, 1000).Entry("zz", 1, 0).Raw("OK").bytes, {"ok", "zz"}},
         {"range that wraps", withOk(2).Entry("wrap", 0x20, 0xFFFFFFF0).Raw("OK").bytes, {"ok"}},
+        // Lookups read "\\" as "/": such a name is kept as lookups spell it.
+        // An empty or folder name can never be looked up and is not kept.
+        {"names no lookup spells", withOk(4).Entry("", 1, 0).Entry("a\\b", 1, okOffset).Entry("d/", 1, 0).Raw("OK").bytes,
+         {"a/b", "ok"}},
     };
     auto* log = new LogCapture;
     base::MainLog::Instance().AddPlainOutput(log);
@@ -217,6 +221,17 @@ TEST_F(PackTest, DamagedPacksKeepWhatWasReadAndNeverReadOutsideTheFile)
     Archiver pack(u"td/", u"bad.dat", &FileManager::Instance());
     EXPECT_EQ(ReadAll(pack.OpenStream(u"ok")), "OK");
     EXPECT_EQ(pack.OpenStream(u"missing"), nullptr);
+
+    // Every kept entry opens under the name it is listed with, and under its
+    // backslash spelling.
+    const uint32_t afterTwo = okOffset + 4 + 2 * 3 + 13;
+    Write("bad.dat", PackBytes().Magic().U32(2).Entry("ok", 2, afterTwo).Entry("x\\y", 2, afterTwo).Raw("OK").bytes);
+    Archiver slashes(u"td/", u"bad.dat", &FileManager::Instance());
+    for (const auto& [name, entry] : slashes.GetEntries()) EXPECT_EQ(ReadAll(slashes.OpenStream(name)), "OK");
+    EXPECT_EQ(ReadAll(slashes.OpenStream(u"x\\y")), "OK");
+    std::vector<std::u16string> folders;
+    slashes.GetDirectories(u"", folders, false);
+    EXPECT_EQ(Narrow(folders), std::vector<std::string>{"x"});
 
     Archiver absent(u"td/", u"absent.dat", &FileManager::Instance());
     EXPECT_TRUE(absent.GetEntries().empty());

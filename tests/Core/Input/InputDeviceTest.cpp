@@ -63,6 +63,23 @@ TEST(InputDevice, ModifiersFollowHeldKeys)
     EXPECT_EQ(device.GetModifiers(), 0u);
 }
 
+TEST(InputDevice, ModifierKeysAloneReportNoKeyCode)
+{
+    RecordingListener listener;
+    InputSDL device(&listener, nullptr);
+    Events expected;
+    for (int key : {VkLeftShift, VkRightShift, VkLeftControl, VkRightControl, VkLeftAlt, VkRightAlt}) {
+        device.KeyDown(key);
+        device.KeyUp(key);
+        expected.insert(expected.end(), {"keydown 0", "keyup 0"});
+    }
+    EXPECT_EQ(listener.events, expected);
+    // Held, a modifier still answers by its own code.
+    device.KeyDown(VkLeftShift);
+    EXPECT_TRUE(device.IsKeyCodeDown(304));
+    EXPECT_FALSE(device.IsKeyCodeDown(303));
+}
+
 TEST(InputDevice, CharactersFromTextAndControlKeys)
 {
     RecordingListener listener;

@@ -121,7 +121,8 @@ TEST_F(WindowEventsTest, AltEnterRequestsScreenModeOnly)
     EXPECT_TRUE(window.TakeScreenModeRequest());
     EXPECT_FALSE(window.TakeScreenModeRequest());
     // The return key alone reaches the listener; with Alt held it did not.
-    EXPECT_EQ(listener.events, (Events{"keydown 307", "keyup 271", "keyup 307", "keydown 271", "char 13"}));
+    // Alt alone has no key code of its own.
+    EXPECT_EQ(listener.events, (Events{"keydown 0", "keyup 271", "keyup 0", "keydown 271", "char 13"}));
 }
 
 TEST_F(WindowEventsTest, ActivationLeavingAndClosing)

@@ -10,14 +10,7 @@ namespace {
 
 using render::BMFont;
 
-class CaptureOutput : public base::LogOutput {
-public:
-    explicit CaptureOutput(std::u16string* sink) : mSink(sink) {}
-    void Write(const std::u16string& text) override { *mSink += text; }
-
-private:
-    std::u16string* mSink;
-};
+using test::CaptureOutput;
 
 struct FontParts {
     std::string info = R"(<info face="Test" size="10" bold="0" italic="0" charset="" unicode="1" stretchH="100" smooth="1" aa="1" padding="0,0,0,0" spacing="1,1" outline="0"/>)";
@@ -83,6 +76,8 @@ TEST_F(BMFontTest, ReaderRulesAndRejections)
          static_cast<KVResultEnum>(2), nullptr},
         {"negative unsigned", [](FontParts& p) { p.common.replace(p.common.find("pages=\"1\""), 9, "pages=\"-1\""); },
          static_cast<KVResultEnum>(2), nullptr},
+        {"negative size", [](FontParts& p) { p.info.replace(p.info.find("size=\"10\""), 9, "size=\"-10\""); },
+         KV_FAIL, u"negative size"},
         {"kerning without glyph",
          [](FontParts& p) { p.kernings.replace(p.kernings.find("second=\"66\""), 11, "second=\"67\""); }, KV_FAIL,
          nullptr},

@@ -176,6 +176,64 @@ TEST_F(CommandBufferTest, FailedReplayDoesNotReplayStaleCommands)
     EXPECT_EQ(render.draws.size(), 1u);
 }
 
+TEST_F(CommandBufferTest, StateOfAFailedReplayIsSentAgain)
+{
+    auto red = MakeTexture(render, 4, 4, 0xFFFF0000);
+    auto blue = MakeTexture(render, 4, 4, 0xFF0000FF);
+    const Image a = Image::FromTexture(red.get()), b = Image::FromTexture(blue.get());
+    // The first draw fails, so neither the blend mode nor the texture of the
+    // second one ever reaches the device.
+    render.failNextDraws = 1;
+    RunFrame([&](Graphics& g) {
+        g.DrawImage(a);
+        g.SetBlendMode(render::BlendAdditive);
+        g.DrawImage(b);
+    });
+    ASSERT_NE(lastExecute, KV_OK);
+    RunFrame([&](Graphics& g) {
+        g.SetBlendMode(render::BlendAdditive);
+        g.DrawImage(b);
+    });
+    ASSERT_EQ(lastExecute, KV_OK);
+    ASSERT_EQ(render.draws.size(), 1u);
+    EXPECT_EQ(render.draws[0].blend, render::BlendAdditive);
+    EXPECT_EQ(render.draws[0].texture, blue.get());
+}
+
+TEST_F(CommandBufferTest, FrameAbandonedHalfWayIsClosedAndItsStateSentAgain)
+{
+    auto blue = MakeTexture(render, 4, 4, 0xFF0000FF);
+    const Image b = Image::FromTexture(blue.get());
+    ASSERT_EQ(render.BeginFrame(), KV_OK);
+    {
+        Graphics g(&render);
+        g.SetBlendMode(render::BlendAdditive);
+        g.DrawImage(b);
+    }
+    render.DiscardFrame();
+    EXPECT_FALSE(render.IsInFrame());
+    RunFrame([&](Graphics& g) {
+        g.SetBlendMode(render::BlendAdditive);
+        g.DrawImage(b);
+    });
+    ASSERT_EQ(lastExecute, KV_OK);
+    ASSERT_EQ(render.draws.size(), 1u);
+    EXPECT_EQ(render.draws[0].blend, render::BlendAdditive);
+    EXPECT_EQ(render.draws[0].texture, blue.get());
+}
+
+TEST(RenderTeardown, BuiltInShadersGoWithoutComplaint)
+{
+    std::u16string logged;
+    base::MainLog::Instance().AddPlainOutput(new test::CaptureOutput(&logged));
+    {
+        render::RenderNull render;
+        ASSERT_EQ(render.InitRender(nullptr, test::Params(64, 64)), KV_OK);
+    }
+    EXPECT_EQ(logged.find(u"already unloaded"), std::u16string::npos) << std::string(logged.begin(), logged.end());
+    delete &base::MainLog::Instance();
+}
+
 TEST_F(CommandBufferTest, QuadsDoNotVanishWhenTheMainBuffersAreFull)
 {
     auto texture = MakeTexture(render, 2, 2);

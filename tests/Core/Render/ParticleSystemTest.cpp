@@ -2,6 +2,8 @@
 #include "Core/File/FileManager.h"
 #include "Core/Render/ParticleSystem.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,14 +15,7 @@
 namespace render {
 namespace {
 
-class CaptureOutput : public base::LogOutput {
-public:
-    explicit CaptureOutput(std::u16string* sink) : mSink(sink) {}
-    void Write(const std::u16string& text) override { *mSink += text; }
-
-private:
-    std::u16string* mSink;
-};
+using test::CaptureOutput;
 
 class ParticleSystemTest : public ::testing::Test {
 protected:

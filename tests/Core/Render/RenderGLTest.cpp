@@ -245,14 +245,19 @@ TEST_F(RenderGLTest, ShaderThatBecomesCurrentAgainDrawsWithItsOwnTexture)
     EXPECT_EQ(Pixel(21, 1) & 0xFFFFFF, 0xFF0000u);
 }
 
-TEST_F(RenderGLTest, ModeSwitchRecreatesTargetsAndBuffers)
+TEST_F(RenderGLTest, ModeSwitchKeepsWhatTargetsHoldAndBuffersWork)
 {
     std::unique_ptr<render::Texture> target;
     gl->CreateTexture(target);
     ASSERT_EQ(target->CreateRenderTarget(8, 8), KV_OK);
+    const Image white = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
+    const Image red = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFF0000));
+    {
+        Graphics rt(gl.get(), target.get());
+        rt.DrawImage(red).Translate(4, 4); // drawn once before the switch, like a level's road picture
+    }
     ASSERT_EQ(gl->PrepareSwitchScreenMode(), KV_OK);
     ASSERT_EQ(gl->SwitchScreenMode(test::Params(kWidth, kHeight)), KV_OK);
-    const Image white = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
     {
         Graphics rt(gl.get(), target.get());
         rt.DrawImage(white);
@@ -261,8 +266,30 @@ TEST_F(RenderGLTest, ModeSwitchRecreatesTargetsAndBuffers)
         g.SetBlendMode(render::BlendOpaque);
         g.DrawImage(Image::FromTexture(target.get())).Translate(5, 5);
     });
-    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, 0u); // recreated empty (transparent black)
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);  // drawn after the switch
+    EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, 0xFF0000u); // drawn before it, still there
+}
+
+TEST_F(RenderGLTest, PresentsWithVsyncUnlessTurnedOff)
+{
+    EXPECT_NE(SDL_GL_GetSwapInterval(), 0);   // plain (1) or adaptive (-1)
+    gl.reset();
+    gl = std::make_unique<render::RenderGL>();
+    render::RenderInitParams params = test::Params(kWidth, kHeight);
+    params.vsync = 0;
+    ASSERT_EQ(gl->InitRender(window, params), KV_OK);
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
+}
+
+TEST_F(RenderGLTest, DeviceThatCannotDrawWaitsInsteadOfSpinning)
+{
+    // A prepared mode switch that was never carried out: the check brings the
+    // device back, but this frame is not drawn and the loop must not spin.
+    ASSERT_EQ(gl->PrepareSwitchScreenMode(), KV_OK);
+    const uint64_t before = SDL_GetTicks64();
+    EXPECT_FALSE(gl->CheckDevice());
+    EXPECT_GE(SDL_GetTicks64() - before, render::RenderGL::kNotDrawableWaitMs);
+    EXPECT_TRUE(gl->CheckDevice());
 }
 
 TEST_F(RenderGLTest, UnfocusedFullScreenWindowKeepsDrawing)

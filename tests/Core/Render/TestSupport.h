@@ -1,4 +1,5 @@
 #pragma once
+#include "Core/Base/Log.h"
 #include "Core/Base/Stream.h"
 #include "Core/Render/Null/RenderNull.h"
 
@@ -12,6 +13,17 @@
 #include <vector>
 
 namespace test {
+
+// Collects what the main log writes.
+class CaptureOutput : public base::LogOutput {
+public:
+    explicit CaptureOutput(std::u16string* sink) : mSink(sink) {}
+    void Write(const std::u16string& text) override { *mSink += text; }
+
+private:
+    std::u16string* mSink;
+};
+
 
 // Read-only stream over bytes.
 class BytesStream : public base::Stream {
@@ -72,19 +84,25 @@ inline std::vector<uint8_t> MakeDds(uint32_t width, uint32_t height, const char*
     return out;
 }
 
-// A PNG of ARGB pixels, encoded by SDL_image.
-inline std::vector<uint8_t> MakePng(int width, int height, const std::vector<uint32_t>& argb)
+// ARGB pixels encoded by one of SDL's writers.
+inline std::vector<uint8_t> EncodeImage(int width, int height, const std::vector<uint32_t>& argb,
+                                        const std::function<int(SDL_Surface*, SDL_RWops*)>& write)
 {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < height; ++y)
         std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, argb.data() + y * width, width * 4);
     std::vector<uint8_t> bytes(64 * 1024 + width * height * 8);
     SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-    IMG_SavePNG_RW(s, rw, 0);
+    write(s, rw);
     bytes.resize(static_cast<size_t>(SDL_RWtell(rw)));
     SDL_RWclose(rw);
     SDL_FreeSurface(s);
     return bytes;
+}
+
+inline std::vector<uint8_t> MakePng(int width, int height, const std::vector<uint32_t>& argb)
+{
+    return EncodeImage(width, height, argb, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 0); });
 }
 
 // Records what the replay hands the device.

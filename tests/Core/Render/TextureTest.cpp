@@ -1,4 +1,5 @@
 #include "Core/Base/Log.h"
+#include "Core/Base/StringConvert.h"
 #include "Core/Render/Image.h"
 #include "Core/Render/ImageData.h"
 #include "Core/Render/ImageLoader.h"
@@ -18,14 +19,7 @@ std::unique_ptr<render::Texture> Load(render::Render& r, const std::vector<uint8
     return t;
 }
 
-class CaptureOutput : public base::LogOutput {
-public:
-    explicit CaptureOutput(std::u16string* sink) : mSink(sink) {}
-    void Write(const std::u16string& text) override { *mSink += text; }
-
-private:
-    std::u16string* mSink;
-};
+using test::CaptureOutput;
 
 class TextureTest : public ::testing::Test {
 protected:
@@ -93,6 +87,74 @@ TEST_F(TextureTest, DdsWhoseHeaderDoesNotMatchItsDataIsRejectedWithALogEntry)
         EXPECT_FALSE(Load(render, c.bytes, u".dds")) << c.what;
         EXPECT_NE(logged.find(u"DDS"), std::u16string::npos) << c.what;
     }
+    delete &base::MainLog::Instance();
+}
+
+// Encoded pictures are sized from their headers: a small file that declares
+// more than the texture limit is refused before the decoder allocates it.
+TEST_F(TextureTest, OversizedPicturesAreRefusedFromTheirHeaders)
+{
+    std::u16string logged;
+    base::MainLog::Instance().AddPlainOutput(new CaptureOutput(&logged));
+    const std::vector<uint32_t> pixels(4, 0xFF336699);
+    auto be16 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        b[at] = static_cast<uint8_t>(v >> 8);
+        b[at + 1] = static_cast<uint8_t>(v);
+    };
+    auto le16 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        b[at] = static_cast<uint8_t>(v);
+        b[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    // A small picture in a format, its side, and how to make it declare width x height.
+    struct Case {
+        const char16_t* extension;
+        uint32_t side;
+        std::vector<uint8_t> bytes;
+        std::function<void(std::vector<uint8_t>&, uint32_t, uint32_t)> declare;
+    };
+    std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0x20};
+    tga.resize(tga.size() + 12, 0x80);
+    // Screen 1 x 1, a two-colour table, one 1 x 1 frame.
+    const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                                      0x21, 0xF9, 4, 0, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1,
+                                      0, ';'};
+    const Case cases[] = {
+        {u".png", 2, test::MakePng(2, 2, pixels),
+         [&](std::vector<uint8_t>& b, uint32_t w, uint32_t h) { be16(b, 18, w); be16(b, 22, h); }},
+        {u".jpg", 2, test::EncodeImage(2, 2, pixels, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, 90); }),
+         [&](std::vector<uint8_t>& b, uint32_t w, uint32_t h) {
+             for (size_t i = 2; i + 9 < b.size(); ++i)
+                 if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+                     be16(b, i + 5, h);
+                     be16(b, i + 7, w);
+                     return;
+                 }
+         }},
+        {u".bmp", 2, test::EncodeImage(2, 2, pixels, [](SDL_Surface* s, SDL_RWops* rw) { return SDL_SaveBMP_RW(s, rw, 0); }),
+         [&](std::vector<uint8_t>& b, uint32_t w, uint32_t h) { le16(b, 18, w); le16(b, 22, h); }},
+        {u".tga", 2, tga, [&](std::vector<uint8_t>& b, uint32_t w, uint32_t h) { le16(b, 12, w); le16(b, 14, h); }},
+        // The frame, not the screen, decides the size a frame is decoded at.
+        {u".gif", 1, gif, [&](std::vector<uint8_t>& b, uint32_t w, uint32_t h) { le16(b, 32, w); le16(b, 34, h); }},
+    };
+    for (const Case& c : cases) {
+        const std::string what = base::ConvertToNarrow(c.extension);
+        auto small = Load(render, c.bytes, c.extension);
+        ASSERT_TRUE(small) << what;
+        EXPECT_EQ(small->Width(), c.side) << what;
+        EXPECT_EQ(small->Height(), c.side) << what;
+        for (const auto& [w, h] : {std::pair{12000u, 12000u}, std::pair{2u, 8193u}, std::pair{8193u, 2u}}) {
+            std::vector<uint8_t> huge = c.bytes;
+            c.declare(huge, w, h);
+            logged.clear();
+            EXPECT_FALSE(Load(render, huge, c.extension)) << what;
+            const std::u16string size = base::ConvertToWide(std::to_string(w) + " x " + std::to_string(h));
+            EXPECT_NE(logged.find(size + u", beyond the texture limit"), std::u16string::npos) << what << " " << w;
+        }
+    }
+    // A file whose header cannot be read is not handed to the decoder.
+    logged.clear();
+    EXPECT_FALSE(Load(render, {0x89, 'P', 'N', 'G'}, u".png"));
+    EXPECT_NE(logged.find(u"no readable PNG header"), std::u16string::npos);
     delete &base::MainLog::Instance();
 }
 

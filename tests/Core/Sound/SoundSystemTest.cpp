@@ -156,9 +156,23 @@ TEST_F(SoundSystemTest, TagsPlayTheirSamples)
     // Missing and broken files are logged and play nothing.
     EXPECT_TRUE(Logged(u"td/data/sound/ui/missing.ogg' not found"));
     EXPECT_TRUE(Logged(u"td/data/sound/ui/broken.wav' could not be decoded"));
-    tags.Play(u"missing");
-    tags.Play(u"broken");
+    EXPECT_FALSE(tags.Play(u"missing"));
+    EXPECT_FALSE(tags.Play(u"broken"));
     EXPECT_EQ(PlayingChannels().size(), 2u);
+}
+
+TEST_F(SoundSystemTest, TableWithCrlfLineEndsNamesItsFiles)
+{
+    Write("td/crlf_sheet.csv", "#tag;file;level;group;unused\r\nclick;ui/click.wav;1.0;3;0\r\nboom;boom.wav\r\n");
+    qv::SoundTags& tags = qv::SoundTags::Instance();
+    tags.Load(u"td/crlf_sheet.csv");
+    ASSERT_EQ(tags.Entries().size(), 2u);
+    EXPECT_EQ(tags.Entries()[0]->file, u"ui/click.wav");
+    EXPECT_EQ(tags.Entries()[1]->file, u"boom.wav"); // the last field of its line
+    EXPECT_EQ(tags.Entries()[0]->group, 3);
+    EXPECT_TRUE(tags.Play(u"click"));
+    EXPECT_TRUE(tags.Play(u"boom"));
+    EXPECT_FALSE(Logged(u"not found"));
 }
 
 TEST_F(SoundSystemTest, VolumesReachTheMixer)

@@ -115,6 +115,16 @@ TEST(TheoraPlayer, ShowsTheDueFrameAtTheVideosPace)
     }
 }
 
+TEST(TheoraPlayer, AStepOfOneFrameDurationShowsTheFirstFrame)
+{
+    TheoraPlayer player;
+    ASSERT_EQ(player.OpenData(MakeVideo(25, 1), u"test.ogv"), 0);
+    Target target(true);
+    player.Update(static_cast<float>(player.FrameDuration()), target);   // 0.04 as a float is below 0.04
+    EXPECT_EQ(player.FramesDecoded(), 1);
+    EXPECT_EQ(target.shown, 1);
+}
+
 TEST(TheoraPlayer, PassesOverTheSoundTrack)
 {
     TheoraPlayer player;

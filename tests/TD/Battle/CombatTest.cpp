@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A level whose only wave lies far in the future: enemies are placed by hand.
@@ -129,6 +131,39 @@ TEST(TowerTest, RangeDamageAndReload)
     EXPECT_EQ(battle.map->bullets.size(), 1u);
 }
 
+TEST(TowerTest, TeleportHoldsOnlyWhenItsModifierTakes)
+{
+    const struct {
+        const char* what;
+        int unitId;
+        bool carriesModifierOfTheTower;
+        bool held;
+    } cases[] = {
+        {"plain walker", 1, false, true},
+        {"immune unit (fire only)", 4, false, false},
+        {"modifier refused", 1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Battle battle;
+        ASSERT_TRUE(battle.Start(Quiet()));
+        TDTower& tower = *battle.map->BuildTower(700, 0);
+        TDUnit& unit = battle.Spawn(c.unitId, 400, 300);
+        if (c.carriesModifierOfTheTower) unit.Accept(std::make_unique<StunModifier>(*battle.map, 100.0f, &tower));
+        for (int i = 0; i < 50; ++i) tower.Update(0.01f);
+        const bool hasHold = std::any_of(unit.modifiers.begin(), unit.modifiers.end(), [](const auto& m) {
+            return dynamic_cast<const HoldAndTeleport*>(m.get()) != nullptr;
+        });
+        EXPECT_EQ(hasHold, c.held);
+        EXPECT_EQ(unit.state == TDUnit::Held, c.held);
+        EXPECT_EQ(tower.state == TDTower::AfterTeleport, c.held);
+        if (!c.held) {
+            EXPECT_EQ(unit.state, TDUnit::Walking);
+            EXPECT_FALSE(tower.beam);
+        }
+    }
+}
+
 TEST(TowerTest, PrimaryPickPrefersFlyersThenLowestHealthThenNearest)
 {
     Battle battle;
@@ -195,6 +230,25 @@ TEST(ProjectileTest, FalloffImmunityAndFastFlight)
     fast.Update(0.2f);
     EXPECT_FALSE(fast.alive);
     EXPECT_FLOAT_EQ(target.health, 80.0f);
+}
+
+TEST(ProjectileTest, LobbedShellBurstsOnAWalkingTarget)
+{
+    Battle battle;
+    ASSERT_TRUE(battle.Start(Battle::Track(Battle::Wave(1, 1))));
+    TDTower& tower = *battle.map->BuildTower(800, 0);
+    battle.Run(0.5f);
+    ASSERT_EQ(battle.map->units.size(), 1u);
+    const TDUnit& walker = *battle.map->units[0];
+    // Rise, arc and burst of the first shell, with the walker moving on all along.
+    while (battle.map->bullets.empty() && battle.map->fieldClock < 10.0f) battle.map->Update(0.01f);
+    ASSERT_EQ(battle.map->bullets.size(), 1u);
+    const float fired = battle.map->fieldClock;
+    while (!battle.map->bullets.empty() && battle.map->fieldClock < fired + 5.0f) battle.map->Update(0.01f);
+    EXPECT_TRUE(battle.map->bullets.empty());
+    EXPECT_LT(battle.map->fieldClock - fired, 1.6f);   // half a second up, one second of arc
+    EXPECT_FLOAT_EQ(walker.health, 70.0f);             // the full strength: it burst on the walker
+    EXPECT_EQ(tower.state, TDTower::Idle);
 }
 
 TEST(ProjectileTest, HomingShotWithoutTargetBlasts)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -65,6 +67,87 @@ TEST(LevelReaderTest, BrokenOrMissingLevelIsNeverWon)
     EXPECT_EQ(missing.map->resultKind, 0);
 }
 
+// Lists beyond the level limits are cut there, so one file cannot make the
+// field take minutes or gigabytes.
+TEST(LevelReaderTest, ListsAreCutAtTheLevelLimits)
+{
+    auto repeat = [](const std::string& element, size_t count) {
+        std::string out;
+        for (size_t i = 0; i < count; ++i) out += element;
+        return out;
+    };
+    const std::string entry = "<e id='1' x='0'/>";
+    std::string params;
+    for (size_t i = 0; i < TDLevelLimits::kParams + 20; ++i)
+        params += "<p name='n" + std::to_string(i) + "' value='1'/>";
+    const TDLevel lists = ParsedLevel(
+        "<map><points>" + repeat("<p x='1' y='2'/>", TDLevelLimits::kPoints + 3) + "</points><links>" +
+        repeat("<l sid='1' eid='2'/>", TDLevelLimits::kLinks + 3) + "</links><spots><spot>" + params + "</spot>" +
+        repeat("<spot x='1'/>", TDLevelLimits::kSpots + 3) + "</spots><waves>" +
+        repeat("<wave>" + entry + "</wave>", TDLevelLimits::kWaves + 3) + "</waves></map>");
+    EXPECT_EQ(lists.points.size(), TDLevelLimits::kPoints);
+    EXPECT_EQ(lists.links.size(), TDLevelLimits::kLinks);
+    EXPECT_EQ(lists.spots.size(), TDLevelLimits::kSpots);
+    EXPECT_TRUE(lists.spots[0].params.Has("n" + std::to_string(TDLevelLimits::kParams - 1)));
+    EXPECT_FALSE(lists.spots[0].params.Has("n" + std::to_string(TDLevelLimits::kParams)));
+    EXPECT_EQ(lists.waves.size(), TDLevelLimits::kWaves);
+
+    // Entries: at most so many per wave, and so many in the level; a wave
+    // left without any is dropped like an empty one.
+    const size_t fullWaves = TDLevelLimits::kEntries / TDLevelLimits::kEntriesPerWave;
+    const TDLevel entries = ParsedLevel(
+        "<map><waves>" + repeat("<wave>" + repeat(entry, TDLevelLimits::kEntriesPerWave + 7) + "</wave>", fullWaves + 1) +
+        "</waves></map>");
+    ASSERT_EQ(entries.waves.size(), fullWaves);
+    for (const auto& wave : entries.waves) EXPECT_EQ(wave->entries.size(), TDLevelLimits::kEntriesPerWave);
+}
+
+// Numbers are clamped on reading: no sum of them overflows, and gold held at
+// the int range instead of wrapping.
+TEST(LevelReaderTest, NumbersAreClampedAndGoldSaturates)
+{
+    const TDLevel level = ParsedLevel(
+        "<map><budget>-2147483648</budget><spots><spot x='1e30' y='-1e30'>"
+        "<p name='cost_gold' value='1e20'/><p name='cost_real' value='-1e20'/></spot></spots>"
+        "<waves timeout='1e30'><wave timeout='2147483647' wipeAward='2147483647' scale='1e30'>"
+        "<e x='3e38' y='-3e38'/></wave><wave timeout='-2147483648' wipeAward='-2147483648'><e/></wave>"
+        "</waves></map>");
+    const int seconds = TDLevelLimits::kSeconds;
+    EXPECT_EQ(level.budget, -TDLevelLimits::kGold);
+    EXPECT_EQ(level.wavesOffset, static_cast<float>(seconds));
+    ASSERT_EQ(level.waves.size(), 2u);
+    EXPECT_EQ(level.waves[0]->timeout, 2 * seconds);
+    EXPECT_EQ(level.waves[1]->timeout, 0);
+    EXPECT_EQ(level.waves[0]->wipeAward, TDLevelLimits::kGold);
+    EXPECT_EQ(level.waves[1]->wipeAward, -TDLevelLimits::kGold);
+    EXPECT_EQ(level.waves[0]->scale, TDLevelLimits::kScale);
+    EXPECT_EQ(level.waves[0]->entries[0]->x, TDLevelLimits::kTimePosition);
+    EXPECT_EQ(level.waves[0]->entries[0]->y, -TDLevelLimits::kCoordinate);
+    EXPECT_EQ(level.spots[0].x, TDLevelLimits::kCoordinate);
+    EXPECT_EQ(level.spots[0].goldCost, TDLevelLimits::kGold);
+    EXPECT_EQ(level.spots[0].realCost, -TDLevelLimits::kGold);
+
+    // The largest budget with a large bonus starts within range.
+    TDBattleServices services;
+    services.applyGlobalUpgrades = [](TDMap& map) { map.budgetBonus = 1e30f; };
+    Battle rich(1, services);
+    ASSERT_TRUE(rich.Start("<map><budget>2147483647</budget></map>"));
+    EXPECT_EQ(rich.map->economy.gold, INT32_MAX);
+
+    TDEconomy economy;
+    economy.gold = INT32_MAX - 5;
+    economy.AddGold(INT32_MAX, "wipe");
+    EXPECT_EQ(economy.gold, INT32_MAX);
+    economy.gold = INT32_MIN + 5;
+    economy.SpendGold(INT32_MAX);
+    EXPECT_EQ(economy.gold, INT32_MIN);
+    economy.SpendGold(INT32_MIN);
+    EXPECT_EQ(economy.gold, 0);
+    economy.gems = 3;
+    EXPECT_TRUE(economy.SpendGems(INT32_MIN));
+    EXPECT_EQ(economy.gems, INT32_MAX);
+}
+
 TEST(PathGraphTest, LinkLengthLeavesOutTheLastTenth)
 {
     const TDLevel level = ParsedLevel("<map><points><p x='0' y='0' id='1'/><p x='100' y='0' id='2'/></points>"
@@ -92,10 +175,42 @@ TEST(PathGraphTest, LaneOffsetsSideAndDirection)
         ASSERT_LE(lane.size(), 22u);
         // Samples run from the link's start to its end, displaced along the normal (0, 1).
         EXPECT_NEAR(lane.front().x, 0.0f, 1e-3f);
-        EXPECT_NEAR(lane.back().x, 100.0f, 6.0f);
+        EXPECT_NEAR(lane.back().x, 100.0f, 1e-3f);   // the link's end, not the last sample before it
         for (const TDPathSample& sample : lane) EXPECT_NEAR(sample.y, c.laneY, 1e-3f);
         EXPECT_NEAR(lane[10].x, 50.0f, 1.0f);
     }
+}
+
+TEST(PathGraphTest, WalkersCrossLinkChangesWithoutJumping)
+{
+    // Curved and straight links: every lane ends on its link's end point.
+    Battle battle;
+    ASSERT_TRUE(battle.Start("<map><points><p x='0' y='300' id='1'><param name='spawn' value='1'/></p>"
+                             "<p x='300' y='100' id='2'/><p x='600' y='300' id='4'/>"
+                             "<p x='900' y='300' id='3'><param name='goal' value='1'/></p></points>"
+                             "<links><l sid='1' eid='2' anchor_x='50' anchor_y='100'/>"
+                             "<l sid='2' eid='4' anchor_x='550' anchor_y='100'/>"
+                             "<l sid='4' eid='3' anchor_x='750' anchor_y='300'/></links><waves>" +
+                             Battle::Wave(1, 1) + "</waves></map>"));
+    for (int link = 0; link < 3; ++link) {
+        const TDLink& l = battle.map->level.links[static_cast<size_t>(link)];
+        const TDPolyline lane = TDPathGraph::ComputeLane(battle.map->level, l, 0);
+        const TDPoint* end = battle.map->FindPoint(l.endId);
+        ASSERT_FALSE(lane.empty());
+        EXPECT_NEAR(lane.back().x, end->x, 1e-2f) << link;
+        EXPECT_NEAR(lane.back().y, end->y, 1e-2f) << link;
+    }
+    battle.Run(0.05f);
+    ASSERT_EQ(battle.map->units.size(), 1u);
+    const TDUnit& walker = *battle.map->units[0];
+    float largest = 0.0f;
+    for (int frame = 0; frame < 3000 && battle.map->economy.leaks == 0; ++frame) {
+        const float x = walker.x, y = walker.y;
+        battle.map->Update(0.01f);
+        if (battle.map->economy.leaks == 0) largest = std::max(largest, std::hypot(walker.x - x, walker.y - y));
+    }
+    EXPECT_EQ(battle.map->economy.leaks, 1);
+    EXPECT_LT(largest, 2.0f);   // 0.5 a frame at speed 50, a little more along the curves
 }
 
 TEST(PathGraphTest, ZeroLengthLinkAndPositionsPastTheEnd)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -95,6 +96,46 @@ TEST(SimTest, MissingLevelAndBadCommandLines)
     EXPECT_EQ(errors[0].rfind("line 2:", 0), 0u);
 }
 
+TEST(SimTest, FrameClockCountsFramesAtAnyStep)
+{
+    // Paused from the start, the level runs until the time limit: a float sum
+    // of 0.001 s steps overshoots 40 s by eleven frames.
+    for (const float dt : {0.001f, 1.0f / 60.0f, 0.05f}) {
+        SCOPED_TRACE(dt);
+        TDSimOptions options = FixtureOptions();
+        options.commands = "0 speed 0\n";
+        options.trace = false;
+        options.dt = dt;
+        options.maxTime = 40.0f;
+        const TDSimResult result = RunSimulation(options);
+        ASSERT_TRUE(result.loaded);
+        EXPECT_FALSE(result.finished);
+        EXPECT_EQ(result.frames, static_cast<int>(std::lround(40.0 / dt)));
+        EXPECT_NEAR(result.frameTime, 40.0, 1e-4);
+    }
+}
+
+TEST(SimTest, RefusedCommandsSayWhy)
+{
+    TDSimOptions options = FixtureOptions();
+    options.commands = "0 build 7 10000\n"      // no such spot
+                       "0 build 0 424242\n"     // no such tower type
+                       "0 build 1 10000\n"      // the spot is not bought yet
+                       "0 update 0\n"           // no tower there
+                       "0 build 0 10000\n"
+                       "0 build 0 10000\n"      // taken now
+                       "0 update 0\n";          // the cannon has no updates
+    const TDSimResult result = RunSimulation(options);
+    const std::vector<std::string> expected = {
+        "line 1: no spot 7", "line 2: no tower type 424242", "line 3: spot 1 is not bought",
+        "line 4: no tower on spot 0", "line 6: spot 0 holds a tower", "line 7: no update of the tier is left to buy"};
+    EXPECT_EQ(result.refusals, expected);
+    EXPECT_EQ(result.commandsFailed, 6);
+    EXPECT_NE(result.trace.find("\"line\":1,\"ok\":false,\"why\":\"no spot 7\""), std::string::npos);
+    const std::string summary = FormatSimSummary(result);
+    EXPECT_NE(summary.find("  line 3: spot 1 is not bought\n"), std::string::npos) << summary;
+}
+
 class SimRootTest : public FixtureRootTest {
 protected:
     TDSimOptions Options(bool withProfile, bool store) const
@@ -179,6 +220,62 @@ TEST_F(SimRootTest, UnusableProfileIsNeitherPlayedNorTouched)
     size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(mFolder)) ++files;
     EXPECT_EQ(files, 2u);   // the root and the profile file: no backup, no temporary
+}
+
+TEST_F(SimRootTest, StoreThatCannotWriteSaysWhy)
+{
+    // The store writes a temporary file beside the profile file first: with a
+    // name of 250 characters, that temporary name is too long for the folder.
+    const std::filesystem::path longName = mFolder / std::string(250, 'p');
+    std::filesystem::copy_file(ProfilePath(), longName);
+    TDSimOptions options = Options(true, true);
+    options.profilePath = longName.string();
+    const TDSimResult result = RunSimulation(options);
+    ASSERT_TRUE(result.finished) << result.setupError;
+    EXPECT_FALSE(result.stored);
+    EXPECT_NE(result.storeError.find(longName.string()), std::string::npos) << result.storeError;
+    EXPECT_NE(result.storeError.find("cannot create"), std::string::npos) << result.storeError;
+}
+
+TEST_F(SimRootTest, BrokenRootsAreNamed)
+{
+    TDSimOptions options = Options(false, false);
+    options.dataRoot = (mFolder / "nowhere").string();
+    const TDSimResult noRoot = RunSimulation(options);
+    EXPECT_NE(noRoot.setupError.find("no data root at " + options.dataRoot), std::string::npos) << noRoot.setupError;
+
+    options = Options(false, false);
+    options.level = 6;
+    const TDSimResult noLevel = RunSimulation(options);
+    EXPECT_NE(noLevel.levelError.find("td/levels_normal/level_01_07.xml does not exist"), std::string::npos)
+        << noLevel.levelError;
+    EXPECT_NE(FormatSimSummary(noLevel).find(noLevel.levelError), std::string::npos);
+
+    WriteFile(Root() / "td/levels_normal/level_01_02.xml", "<map><points>");
+    options.level = 1;
+    EXPECT_NE(RunSimulation(options).levelError.find("level_01_02.xml is not a level"), std::string::npos);
+
+    WriteFile(Root() / "data.dat", "not a pack at all");
+    const TDSimResult damaged = RunSimulation(Options(false, false));
+    EXPECT_NE(damaged.setupError.find("data.dat is not a pack"), std::string::npos) << damaged.setupError;
+}
+
+TEST_F(SimRootTest, UnplayableLevelIsReportedNotWon)
+{
+    // Every enemy names a unit the sheet lacks: the waves end with nobody having entered the field.
+    std::string level = ReadFile(Root() / "td/levels_normal/level_01_01.xml");
+    for (size_t at = level.find("unit id=\""); at != std::string::npos; at = level.find("unit id=\"", at + 1))
+        level.replace(at + 9, 1, "9");
+    WriteFile(Root() / "td/levels_normal/level_01_01.xml", level);
+    const TDSimResult result = RunSimulation(Options(false, false));
+    ASSERT_TRUE(result.loaded);
+    EXPECT_FALSE(result.won);
+    EXPECT_TRUE(result.unplayable);
+    EXPECT_EQ(result.skippedEnemies, 8);
+    EXPECT_LT(result.frameTime, 60.0);   // stopped when the waves ended, not at the time limit
+    const std::string summary = FormatSimSummary(result);
+    EXPECT_NE(summary.find("result: not playable"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("enemies skipped: 8"), std::string::npos) << summary;
 }
 
 TEST_F(SimRootTest, PackOnlyRootPlaysLikeTheLooseFiles)

@@ -92,14 +92,51 @@ TEST(WaveTest, WipeAwardNeedsEveryEnemyKilledAndIsPaidOnce)
     EXPECT_EQ(leaky.map->economy.gold, gold + 10);
 }
 
-TEST(WaveTest, UnknownSpawnerOrEnemyIsSkippedAndTheLevelStillEnds)
+TEST(WaveTest, UnknownSpawnerOrEnemyIsSkippedAndCounted)
 {
+    const std::string skipped = "<wave timeout='0' spawn='77'><u id='1' x='0' y='-65'/></wave>"
+                                "<wave timeout='0' spawn='1'><u id='999' x='0' y='-65'/></wave>";
+    // Beside a wave that plays, the level still ends and is won.
     Battle battle;
-    ASSERT_TRUE(battle.Start(Battle::Track("<wave timeout='0' spawn='77'><u id='1' x='0' y='-65'/></wave>"
-                                           "<wave timeout='0' spawn='1'><u id='999' x='0' y='-65'/></wave>")));
-    battle.Run(0.2f);
-    EXPECT_TRUE(battle.map->units.empty());
+    ASSERT_TRUE(battle.Start(Battle::Track(skipped + "<wave timeout='0' spawn='1'><u id='1' x='0' y='-65'/></wave>")));
+    for (int i = 0; i < 5000 && battle.map->ScreenState() == TDMap::Playing; ++i) battle.map->Update(0.01f);
     EXPECT_EQ(battle.map->ScreenState(), TDMap::Won);
+    EXPECT_EQ(battle.map->skippedEnemies, 2);
+    EXPECT_EQ(battle.map->enteredEnemies, 1);
+}
+
+TEST(WaveTest, LevelWithoutAPlayableWaveIsNeverWon)
+{
+    // Goal 3 is cut off: the only link out of the spawn names a point that does not exist.
+    const std::string cutOff = "<map><budget>100</budget><points>"
+                               "<p x='0' y='300' id='1'><param name='spawn' value='1'/></p>"
+                               "<p x='800' y='300' id='3'><param name='goal' value='1'/></p></points>"
+                               "<links><l sid='1' eid='2' anchor_x='200' anchor_y='300'/></links>"
+                               "<waves><wave timeout='0' spawn='1'><u id='1' x='0' y='-65'/></wave></waves></map>";
+    const struct {
+        const char* what;
+        std::string level;
+        int skipped;
+    } cases[] = {
+        {"no waves", Battle::Track(""), 0},
+        {"waves without entries", Battle::Track("<wave timeout='0' spawn='1'></wave>"), 0},
+        {"spawner naming no point, unknown unit",
+         Battle::Track("<wave timeout='0' spawn='77'><u id='1' x='0' y='-65'/></wave>"
+                       "<wave timeout='0' spawn='1'><u id='999' x='0' y='-65'/></wave>"),
+         2},
+        {"goal out of reach", cutOff, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Battle battle;
+        ASSERT_TRUE(battle.Start(c.level));
+        battle.Run(5.0f);
+        EXPECT_EQ(battle.map->ScreenState(), TDMap::Playing);
+        EXPECT_TRUE(battle.map->unplayable);
+        EXPECT_EQ(battle.map->stars, 0);
+        EXPECT_EQ(battle.map->skippedEnemies, c.skipped);
+        EXPECT_EQ(battle.map->enteredEnemies, 0);
+    }
 }
 
 TEST(WaveTest, DefaultSpawnWavesGetLanesPrepared)

@@ -80,11 +80,11 @@ TEST(SheetReaderTest, LinesCommasAndCarriageReturns)
     EXPECT_EQ(sheet.rows[1].Find("name"), nullptr); // a short row leaves columns out
     // "\r" alone, and spaces before "\r", make a row with one empty first column.
     for (int i : {2, 3}) {
-        ASSERT_EQ(sheet.rows[i].Columns().size(), 1u) << i;
+        ASSERT_EQ(sheet.rows[i].ColumnCount(), 1u) << i;
         EXPECT_EQ(*sheet.rows[i].Find("id"), "") << i;
     }
     // Extra fields are ignored with a warning naming the line.
-    EXPECT_EQ(sheet.rows[4].Columns().size(), 4u);
+    EXPECT_EQ(sheet.rows[4].ColumnCount(), 4u);
     ASSERT_EQ(sheet.warnings.size(), 1u);
     EXPECT_NE(sheet.warnings[0].find("line 7"), std::string::npos);
 
@@ -113,6 +113,35 @@ TEST(SheetReaderTest, NestingFollowsFileOrderAndOneLevel)
     EXPECT_EQ(*sheet.rows[1].children[1].Find("id"), "9");
     EXPECT_EQ(*sheet.rows[2].Find("id"), "10");
     EXPECT_EQ(sheet.warnings.size(), 2u); // rows 5 and 10 name no earlier top-level row
+}
+
+// A header of thousands of columns is cut at the column limit with a warning;
+// every row is read against the cut header, and ids still nest.
+TEST(SheetReaderTest, OverlongHeaderIsCutAtTheColumnLimit)
+{
+    const size_t columns = TDSheetHeader::kMaxColumns + 5000;
+    std::string header = "id;parent";
+    std::string row = "7;-1";
+    std::string child = "8;7";
+    for (size_t i = 2; i < columns; ++i) {
+        header += ";c" + std::to_string(i);
+        row += ";" + std::to_string(i);
+        child += ";x";
+    }
+    const TDSheet sheet = TDSheet::Parse(header + "\n" + row + "\n" + child + "\n", "wide");
+    ASSERT_EQ(sheet.rows.size(), 1u);
+    const TDSheetRow& top = sheet.rows[0];
+    EXPECT_EQ(top.ColumnCount(), TDSheetHeader::kMaxColumns);
+    const std::string last = std::to_string(TDSheetHeader::kMaxColumns - 1);
+    ASSERT_NE(top.Find("c" + last), nullptr);
+    EXPECT_EQ(*top.Find("c" + last), last);
+    EXPECT_EQ(top.Find("c" + std::to_string(TDSheetHeader::kMaxColumns)), nullptr);
+    ASSERT_EQ(top.children.size(), 1u);
+    EXPECT_EQ(*top.children[0].Find("c2"), "x");
+    // One warning for the header, one for each row's fields beyond it.
+    ASSERT_EQ(sheet.warnings.size(), 3u);
+    EXPECT_NE(sheet.warnings[0].find("wide line 1: the header names " + std::to_string(columns) + " columns"),
+              std::string::npos);
 }
 
 TEST(ProtoTest, ColumnsDefaultsAndOddRules)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -54,7 +55,9 @@ protected:
     }
 
     // Runs the game with a script (empty: none) and the given arguments.
-    int Run(const std::string& script, const std::string& arguments, std::string& output)
+    // `launcher` runs the game under another program (a virtual display).
+    int Run(const std::string& script, const std::string& arguments, std::string& output,
+            const std::string& launcher = {})
     {
         std::string environment = "XDG_DATA_HOME='" + home.string() + "'";
         if (!script.empty()) {
@@ -62,11 +65,11 @@ protected:
             std::ofstream(path) << script;
             environment += " KORVANE_INPUT_SCRIPT='" + path.string() + "'";
         }
-        return test::RunProgram(test::GamePath(), arguments, output, true, environment);
+        return test::RunProgram(test::GamePath(), arguments, output, true, environment + " " + launcher);
     }
-    int Play(const std::string& script, std::string& output)
+    int Play(const std::string& script, std::string& output, const std::string& launcher = {})
     {
-        return Run(script, "--data_path '" + dataRoot.string() + "'", output);
+        return Run(script, "--data_path '" + dataRoot.string() + "'", output, launcher);
     }
     std::string Log() const { return ReadAll(userFolder / "log.html"); }
 
@@ -84,30 +87,79 @@ TEST_F(GameBinaryTest, StartsRunsFramesAndQuitsCleanly)
     EXPECT_NE(log.find("</html>"), std::string::npos);
 }
 
-TEST_F(GameBinaryTest, DamagedProfileMessageClosesWithAClick)
+// Clicks through the three logos, then lets the intro play to its end (the
+// player notices the end inside its own update; the window goes after it).
+constexpr const char* kLogosThenWholeIntro = "wait_state 12 10\n"
+                                             "wait 0.3\n"
+                                             "click 500 300\n"
+                                             "click 500 300\n"
+                                             "click 500 300\n"
+                                             "wait_state 121 5\n";
+
+TEST_F(GameBinaryTest, DamagedProfileMessageOpensOverTheMainMenuAndClosesWithAClick)
 {
     std::filesystem::create_directories(userFolder);
     std::ofstream(userFolder / "profiles.xml") << "<profiles><profile name=";
     std::string output;
-    ASSERT_EQ(Play("wait_state 16 10\n"
-                   "wait 0.5\n"
-                   "screenshot open.png\n"
-                   "click 510 535\n"
-                   "wait_state -1 5\n"
-                   "wait_frames 2\n"
-                   "screenshot closed.png\n"
-                   "quit\n",
+    ASSERT_EQ(Play(std::string(kLogosThenWholeIntro) +
+                       // The menu opens and the notice at once above it.
+                       "wait_state 16 15\n"
+                       "wait 0.5\n"
+                       "screenshot open.png\n"
+                       "click 510 535\n"
+                       "wait_state 7 5\n"
+                       "wait_frames 2\n"
+                       "screenshot closed.png\n"
+                       "quit\n",
                    output),
               0)
         << output;
     const std::string log = Log();
-    const size_t opened = log.find("Screen state -1 -> 16");
+    EXPECT_NE(log.find("Screen state 121 -> 7"), std::string::npos) << log;
+    const size_t opened = log.find("Screen state 7 -> 16");
     ASSERT_NE(opened, std::string::npos) << log;
-    EXPECT_NE(log.find("Screen state 16 -> -1", opened), std::string::npos);
-    // The message panel covers the middle of the screen while it is open.
-    const uint32_t open = PixelOf(home / "open.png", 512, 300);
+    EXPECT_NE(log.find("Screen state 16 -> 7", opened), std::string::npos);
+    // The message panel covers the middle of the menu while it is open.
+    const uint32_t open = PixelOf(home / "open.png", 512, 450), closed = PixelOf(home / "closed.png", 512, 450);
     EXPECT_FALSE(IsBlack(open)) << std::hex << open;
-    EXPECT_TRUE(IsBlack(PixelOf(home / "closed.png", 512, 300)));
+    EXPECT_NE(open, closed) << std::hex << open;
+}
+
+TEST_F(GameBinaryTest, LogosIntroAndMainMenuFollowEachOtherAndQuitEnds)
+{
+    std::string output;
+    ASSERT_EQ(Play("wait_state 12 10\n"
+                   "wait 1.2\n"
+                   "screenshot splash.png\n"
+                   // One click skips one logo: the second one shows, fading in.
+                   "click 500 300\n"
+                   "wait 1.0\n"
+                   "screenshot splash2.png\n"
+                   "click 500 300\n"
+                   "click 500 300\n"
+                   "wait_state 121 5\n"
+                   "wait 1.5\n"
+                   "screenshot intro.png\n"
+                   "click 500 300\n"
+                   "wait_state 7 5\n"
+                   "wait 1.0\n"
+                   "screenshot main_menu.png\n"
+                   "click 650 526\n"   // "Quit"
+                   "wait 10\n",
+                   output),
+              0)
+        << output;
+    const std::string log = Log();
+    const size_t splash = log.find("Screen state -1 -> 12");
+    ASSERT_NE(splash, std::string::npos) << log;
+    const size_t intro = log.find("Screen state 12 -> 121", splash);
+    ASSERT_NE(intro, std::string::npos) << log;
+    EXPECT_NE(log.find("Screen state 121 -> 7", intro), std::string::npos) << log;
+    // The logos are on (their emblems in the middle), the intro fills the height, the menu shows its sky.
+    EXPECT_FALSE(IsBlack(PixelOf(home / "splash.png", 512, 384)));
+    EXPECT_FALSE(IsBlack(PixelOf(home / "splash2.png", 512, 384)));
+    EXPECT_FALSE(IsBlack(PixelOf(home / "intro.png", 512, 100)));
+    EXPECT_FALSE(IsBlack(PixelOf(home / "main_menu.png", 100, 100)));
 }
 
 TEST_F(GameBinaryTest, ArgumentsAndMissingDataAreReported)
@@ -125,6 +177,84 @@ TEST_F(GameBinaryTest, ArgumentsAndMissingDataAreReported)
     output.clear();
     EXPECT_EQ(Run("", "--data_path '" + home.string() + "'", output), 1);   // no data.dat, no td/
     EXPECT_NE(output.find("neither data.dat nor a td folder"), std::string::npos) << output;
+}
+
+TEST_F(GameBinaryTest, WithoutOpenGL33TheGameSaysSoAndFails)
+{
+    std::string output;
+    EXPECT_EQ(Play("wait_frames 5\nquit\n", output, "MESA_GL_VERSION_OVERRIDE=2.1 MESA_GLSL_VERSION_OVERRIDE=120"), 1)
+        << output;
+    EXPECT_NE(output.find("OpenGL 3.3"), std::string::npos) << output;
+}
+
+TEST_F(GameBinaryTest, PackScreenRebuildsThePackTheGameThenRunsFrom)
+{
+    // A copy of the demo root without its pack.
+    const std::filesystem::path root = home / "root";
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(dataRoot / "td", root / "td", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(dataRoot / "data", root / "data", std::filesystem::copy_options::recursive);
+    std::string output;
+    ASSERT_EQ(Run("", "--pack '" + root.string() + "'", output), 0) << output;
+    ASSERT_TRUE(std::filesystem::exists(root / "data.dat"));
+
+    // Without the loose files the game plays from the pack alone.
+    std::filesystem::remove_all(root / "td");
+    output.clear();
+    EXPECT_EQ(Run("wait_frames 5\nquit\n", "--data_path '" + root.string() + "'", output), 0) << output;
+
+    // A pack that cannot be written fails the run.
+    std::filesystem::create_directories(root / "td");
+    std::filesystem::remove(root / "data.dat");
+    std::filesystem::create_directory(root / "data.dat");   // a folder where the pack goes
+    std::ofstream(root / "td/file.txt") << "x";
+    output.clear();
+    EXPECT_NE(Run("", "--pack '" + root.string() + "'", output), 0) << output;
+}
+
+TEST_F(GameBinaryTest, AltEnterSwitchesTheModeAndStoresIt)
+{
+    // A real X server (virtual) has a screen the 1366x768 window fits on.
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::filesystem::create_directories(userFolder);
+    std::ofstream(userFolder / "profiles.xml")
+        << R"(<Profiles currentProfile="P"><Profile name="P" version="4"><fs v="0"/></Profile></Profiles>)";
+    std::string output;
+    ASSERT_EQ(Play("wait_frames 5\nkey alt+Return\nwait_frames 10\nquit\n", output,
+                   "SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1920x1080x24'"),
+              0)
+        << output;
+    const std::string log = Log();
+    size_t at = 0;
+    for (const char* line : {"mRender->PrepareSwitchScreenMode()", "SwitchWindowMode(false)",
+                             "mRender->SwitchScreenMode()"}) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    }
+    EXPECT_NE(ReadAll(userFolder / "profiles.xml").find(R"(<fs v="1"/>)"), std::string::npos);
+}
+
+TEST_F(GameBinaryTest, SecondStartLeavesTheRunningGameAlone)
+{
+    // The first game runs a few seconds in the background.
+    std::filesystem::create_directories(home);
+    std::ofstream(home / "first.txt") << "wait 4\nquit\n";
+    const std::string first = "XDG_DATA_HOME='" + home.string() + "' KORVANE_INPUT_SCRIPT='" +
+                              (home / "first.txt").string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
+                              test::GamePath().string() + "' --data_path '" + dataRoot.string() + "' >'" +
+                              (home / "first.out").string() + "' 2>&1; echo $? >'" + (home / "first.status").string() + "'";
+    ASSERT_EQ(std::system(("(" + first + ") &").c_str()), 0);
+    for (int i = 0; i < 200 && Log().find("RenderGL::InitDeviceState") == std::string::npos; ++i) ::usleep(50000);
+    const std::string before = Log();
+    ASSERT_NE(before.find("RenderGL::InitDeviceState"), std::string::npos) << "the first game did not start";
+
+    std::string output;
+    EXPECT_EQ(Play("", output), 0) << output;
+    EXPECT_EQ(Log().rfind(before, 0), 0u);   // the first game's log only grew
+
+    for (int i = 0; i < 300 && !std::filesystem::exists(home / "first.status"); ++i) ::usleep(50000);
+    EXPECT_EQ(ReadAll(home / "first.status"), "0\n");
+    EXPECT_NE(Log().find("</html>"), std::string::npos);
 }
 
 } // namespace

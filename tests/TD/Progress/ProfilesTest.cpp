@@ -1,10 +1,20 @@
 #include "ProfileTestSupport.h"
 
+#include "Core/Base/StringConvert.h"
+
 #include "TD/Data/TDUpgrades.h"
 #include "TD/Progress/Profiles.h"
 #include "TD/Progress/TDProfile.h"
 
 #include <tinyxml2.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +67,51 @@ TEST_F(ProfilesTest, FirstStartWritesTheExactFile)
     EXPECT_EQ(CountFiles(), 1u); // the temporary file was renamed, not left behind
     EXPECT_TRUE(profile.GetProfileNames().empty());
     EXPECT_EQ(profile.GetSelectedProfileName(), u"");
+}
+
+TEST_F(ProfilesTest, FirstSaveOfAFreshStoreHoldsModeAndGems)
+{
+    ASSERT_EQ(mStore->Load(), KV_OK);
+    TDProfile profile(*mStore, nullptr);
+    profile.SwitchProfile(u"Player01234567890123456789");   // what start-up does first
+    const std::string text = ReadFile(FilePath());
+    EXPECT_NE(text.find("<mode v=\"0\"/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<gems amount=\"0\"/>"), std::string::npos) << text;
+}
+
+TEST_F(ProfilesTest, PlaceholderStaysFirstAndKeepsItsName)
+{
+    ASSERT_EQ(mStore->Load(), KV_OK);
+    TDProfile profile(*mStore, nullptr);
+    // Renaming the placeholder would hide it as a named profile that is never listed.
+    EXPECT_FALSE(profile.RenameProfile(u"Anna"));
+    EXPECT_EQ(mStore->GetCurrentProfileName(), u"Player01234567890123456789");
+    profile.CreateProfile(u"Anna");
+    EXPECT_FALSE(profile.RenameProfile(u"Player01234567890123456789"));
+    EXPECT_EQ(profile.GetProfileNames(), std::vector<std::u16string>{u"Anna"});
+
+    // A file without the placeholder gets it back in the first place; every named profile stays listed.
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"missing", "<Profiles currentProfile=\"Bo\"><Profile name=\"Bo\"><gems amount=\"7\"/></Profile>"
+                    "<Profile name=\"Cy\"/></Profiles>"},
+        {"not first", std::string("<Profiles currentProfile=\"Bo\"><Profile name=\"Bo\"><gems amount=\"7\"/></Profile>"
+                                  "<Profile name=\"") + kPlaceholder + "\"/><Profile name=\"Cy\"/></Profiles>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(c.file);
+        const auto store = Reload();
+        EXPECT_FALSE(store->IsProfileCorrupt());
+        EXPECT_EQ(store->GetProfileNames(),
+                  (std::vector<std::u16string>{u"Player01234567890123456789", u"Bo", u"Cy"}));
+        TDProfile reread(*store, nullptr);
+        EXPECT_EQ(reread.GetProfileNames(), (std::vector<std::u16string>{u"Bo", u"Cy"}));
+        EXPECT_EQ(reread.GetSelectedProfileName(), u"Bo");
+        EXPECT_EQ(reread.GetGems(), 7);
+    }
 }
 
 TEST_F(ProfilesTest, CreateRenameAndDeleteProfiles)
@@ -291,6 +346,95 @@ TEST_F(ProfilesTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile)
     std::filesystem::create_directories(FilePath() / "x");
     EXPECT_FALSE(profile.Save());
     EXPECT_EQ(CountFiles(), 1u);
+}
+
+// A store kept as a symbolic link (say, into a synchronised folder) is
+// written through to the file it names, which keeps its permissions; the
+// link stays a link and no file is left beside either.
+TEST_F(ProfilesTest, StoreThatIsALinkIsWrittenThroughAndKeepsItsMode)
+{
+    const std::filesystem::path kept = mFolder / "kept";
+    std::filesystem::create_directories(kept);
+    {
+        file::Profiles first;
+        first.SetFolder(base::ConvertToWide((kept / "").string()));
+        first.SetSaveAtExit(false);
+        first.Load();
+        TDProfile(first, nullptr).SetGems(5);
+    }
+    ::chmod((kept / "profiles.xml").c_str(), 0640);
+    std::filesystem::create_symlink("kept/profiles.xml", FilePath()); // relative to the link's folder
+
+    mStore->Load();
+    TDProfile profile(*mStore, nullptr);
+    EXPECT_EQ(profile.GetGems(), 5);
+    profile.SetGems(6);
+    EXPECT_TRUE(std::filesystem::is_symlink(FilePath()));
+    EXPECT_EQ(Reload()->GetCurrentProfileName(), mStore->GetCurrentProfileName());
+    EXPECT_NE(ReadFile(kept / "profiles.xml").find("<gems amount=\"6\"/>"), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(::stat((kept / "profiles.xml").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(CountFiles(), 2u); // the link and the folder
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept), std::filesystem::directory_iterator()), 1);
+}
+
+// A save killed at any moment leaves a store that loads and holds either the
+// progress before or after it, and whatever the kill left behind goes with
+// the next load. Each child process saves one more gem; the parent kills it
+// after a random delay within the time a whole save takes.
+TEST_F(ProfilesTest, SaveKilledAtAnyMomentKeepsTheOldOrTheNewStore)
+{
+    // A store of some size, so that writing it takes a while.
+    mStore->Load();
+    for (int i = 0; i < 400; ++i) mStore->SelectProfile(u"filler" + base::ConvertToWide(std::to_string(i)));
+    mStore->SelectProfile(u"Anna");
+    TDProfile(*mStore, nullptr).SetGems(0);
+    const size_t profiles = mStore->GetProfileNames().size();
+
+    auto saveOneMore = [this](int gems) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            file::Profiles store;
+            store.SetFolder(Folder());
+            store.SetSaveAtExit(false);
+            store.Load();
+            TDProfile(store, nullptr).SetGems(gems);
+            ::_exit(0);
+        }
+        return child;
+    };
+    // How long one child takes from start to finish.
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t timed = saveOneMore(1);
+    ASSERT_GT(timed, 0);
+    int status = 0;
+    ::waitpid(timed, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<long> delay(0, whole.count() * 6 / 5);
+    int gems = 1;
+    int interrupted = 0;
+    for (int kill = 0; kill < 40; ++kill) {
+        const pid_t child = saveOneMore(gems + 1);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        if (WIFSIGNALED(status)) ++interrupted;
+
+        auto store = Reload();
+        ASSERT_FALSE(store->IsProfileCorrupt()) << "kill " << kill;
+        ASSERT_EQ(store->GetCurrentProfileName(), u"Anna") << "kill " << kill;
+        EXPECT_EQ(store->GetProfileNames().size(), profiles) << "kill " << kill;
+        const int now = TDProfile(*store, nullptr).GetGems();
+        ASSERT_TRUE(now == gems || now == gems + 1) << "kill " << kill << ": " << now << " after " << gems;
+        gems = now;
+        EXPECT_EQ(CountFiles(), 1u) << "kill " << kill; // nothing left beside the store after a load
+    }
+    EXPECT_GT(interrupted, 0); // some kills did land before the child finished
 }
 
 // Tools name the store file and may play with it without writing it.

@@ -150,4 +150,31 @@ TEST_F(ProgressTest, BuyingAndResettingUpgrades)
     EXPECT_EQ(ResetUpgrades(mCatalogue, *mProfile), 0);
 }
 
+TEST_F(ProgressTest, BuyingAndResettingWhileTheBattleModeIsHardcore)
+{
+    mCatalogue.Parse("<upgrades><upgrade id=\"1\"><targets><target id=\"-1\"/></targets><steps>"
+                     "<step cost_r=\"5\"/><step cost_r=\"7\"/><step cost_r=\"9\"/></steps></upgrade></upgrades>");
+    int mode = 1;
+    TDProfileHooks hooks;
+    hooks.battleMode = [&mode] { return mode; };
+    TDProfile profile(mStore, &mCatalogue, hooks);
+    profile.SetGems(30);
+    ASSERT_TRUE(BuyNextUpgradeStep(mCatalogue, profile, 1));
+    ASSERT_TRUE(BuyNextUpgradeStep(mCatalogue, profile, 1));
+
+    mode = 3;
+    EXPECT_EQ(profile.GetUpgradeLevel(1), -1);   // bought upgrades do not apply to hardcore
+    EXPECT_EQ(profile.GetStoredUpgradeLevel(1), 1);
+    // The next step is the third one, at its price; nothing bought is overwritten.
+    EXPECT_TRUE(BuyNextUpgradeStep(mCatalogue, profile, 1));
+    EXPECT_EQ(profile.GetStoredUpgradeLevel(1), 2);
+    EXPECT_EQ(profile.GetGems(), 30 - 5 - 7 - 9);
+    EXPECT_FALSE(BuyNextUpgradeStep(mCatalogue, profile, 1));   // no fourth step
+
+    EXPECT_EQ(ResetUpgrades(mCatalogue, profile), 5 + 7 + 9);
+    EXPECT_EQ(profile.GetGems(), 30);
+    mode = 1;
+    EXPECT_EQ(profile.GetUpgradeLevel(1), -1);
+}
+
 } // namespace

@@ -7,8 +7,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -74,6 +78,61 @@ TEST(ViewLevelToolTest, DemoLevelShowsTheFieldAndItsEnemies)
 
     SDL_FreeSurface(start);
     SDL_FreeSurface(later);
+    std::error_code error;
+    fs::remove_all(folder, error);
+}
+
+// A quit request (SIGTERM) ends the view during a long pre-play instead of
+// waiting for it: the tool names the reason and fails.
+TEST(ViewLevelToolTest, QuitRequestEndsThePrePlay)
+{
+    if (!fs::exists(kTool) || !fs::exists(kRoot / "td/levels_normal/level_01_01.xml"))
+        GTEST_SKIP() << "build the fennimar-tool and data_root targets first";
+    char pattern[] = "/tmp/kvviewquit_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    const std::string log = (folder / "output.txt").string();
+    const std::string shot = (folder / "shot.png").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1); // a GL driver unloads at exit (see RunTool)
+        std::freopen(log.c_str(), "w", stdout);
+        ::dup2(::fileno(stdout), 2);
+        ::execl(kTool.c_str(), kTool.c_str(), "view", kRoot.c_str(), "level", "--episode", "0", "--level", "0",
+                "--time", "36000", "--screenshot", shot.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // Once SIGTERM is caught (SDL turns it into a quit request), send it.
+    auto catchesTerm = [child] {
+        std::ifstream status("/proc/" + std::to_string(child) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+        return 0ull;
+    };
+    int status = 0;
+    bool exited = false;
+    for (int wait = 0; wait < 600 && !exited; ++wait) { // up to a minute for start-up under a sanitizer
+        if (catchesTerm()) break;
+        exited = ::waitpid(child, &status, WNOHANG) == child;
+        ::usleep(100000);
+    }
+    ASSERT_FALSE(exited) << "the tool ended before it caught SIGTERM";
+    ::kill(child, SIGTERM);
+    for (int wait = 0; wait < 300 && !exited; ++wait) { // the data load may still be running
+        exited = ::waitpid(child, &status, WNOHANG) == child;
+        if (!exited) ::usleep(100000);
+    }
+    if (!exited) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(exited) << "still running 30 s after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
+    EXPECT_NE(output.find("view: quit requested during the pre-play"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(shot));
     std::error_code error;
     fs::remove_all(folder, error);
 }

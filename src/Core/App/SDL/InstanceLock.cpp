@@ -2,6 +2,7 @@
 
 #include "Core/App/AppFolders.h"
 #include "Core/Base/StringConvert.h"
+#include "Core/File/FileHandlePosix.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,8 +21,9 @@ InstanceLock::State InstanceLock::Acquire(const std::u16string& folder)
     Release();
     CreateFolders(folder);
     const std::string path = base::ConvertToNarrow(folder + u"instance.lock");
-    // Close-on-exec: a program started at exit must not inherit the lock.
-    mFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Close-on-exec: a program started at exit must not inherit the lock. A
+    // link in the lock file's place is replaced, never followed.
+    mFd = file::OpenOwnFile(path, O_RDWR, 0644);
     if (mFd < 0) return mState = State::Failed;
     int result;
     do {

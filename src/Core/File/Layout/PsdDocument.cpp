@@ -171,7 +171,7 @@ bool PsdDocument::DecodeChannel(const Layer::Channel& channel, int width, int he
     if (compression == 0) {
         std::string raw;
         if (!r.Bytes(pixels, raw)) return false;
-        std::memcpy(out.data(), raw.data(), pixels);
+        std::copy(raw.begin(), raw.end(), out.begin()); // an empty layer has no buffer to copy into
         return true;
     }
     if (compression != 1) return false;
@@ -205,7 +205,22 @@ bool PsdDocument::DecodeChannel(const Layer::Channel& channel, int width, int he
 
 bool PsdDocument::DecodePixels(const Layer& layer, std::vector<uint8_t>& rgba) const
 {
-    const size_t pixels = size_t(layer.width) * size_t(layer.height);
+    // Nothing is allocated for a layer whose channels cannot hold its size:
+    // a record of a few bytes may declare 30000 x 30000 pixels. The colour
+    // channels must be there, and each channel needs at least its
+    // compression word and the smaller of its raw bytes and what run-length
+    // coding packs it into (two bytes per row for its length, two per run of
+    // up to 128 pixels).
+    const uint64_t width = uint64_t(layer.width), height = uint64_t(layer.height);
+    const uint64_t least = 2 + std::min(width * height, height * 2 + height * ((width + 127) / 128) * 2);
+    bool colour[3] = {false, false, false};
+    for (const Layer::Channel& channel : layer.channels) {
+        if (channel.id < -1 || channel.id > 3) continue; // masks
+        if (width * height > 0 && channel.length < least) return false;
+        if (channel.id >= 0 && channel.id < 3) colour[channel.id] = true;
+    }
+    if (!colour[0] || !colour[1] || !colour[2]) return false;
+    const size_t pixels = size_t(width * height);
     rgba.assign(pixels * 4, 255);
     std::vector<uint8_t> plane;
     for (const Layer::Channel& channel : layer.channels) {

@@ -14,6 +14,23 @@ void SetGenericModifiers(std::array<uint8_t, VirtualKeyCount>& state)
     state[VkAlt] = (state[VkLeftAlt] | state[VkRightAlt]) & 0x80;
 }
 
+// The window system names a modifier key by its generic key (Shift, Control,
+// Alt), and no engine key code stands for those: a modifier alone reports
+// code 0. Its left and right keys are still tracked, for the held-key queries
+// and the modifier bits.
+int ReportedKey(int virtualKey)
+{
+    switch (virtualKey) {
+    case VkLeftShift:
+    case VkRightShift: return VkShift;
+    case VkLeftControl:
+    case VkRightControl: return VkControl;
+    case VkLeftAlt:
+    case VkRightAlt: return VkAlt;
+    default: return virtualKey;
+    }
+}
+
 } // namespace
 
 InputSDL::InputSDL(InputListener* listener, CoordConverter* converter) : mListener(listener), mConverter(converter)
@@ -103,7 +120,7 @@ void InputSDL::KeyDown(int virtualKey)
     mKeyboardState[virtualKey] = 0x80;
     SetGenericModifiers(mKeyboardState);
     Update();
-    if (mKeys[virtualKey] == KeyStatePressed && mListener) mListener->OnKeyDown(KeyCodeForVirtualKey(virtualKey));
+    if (mKeys[virtualKey] == KeyStatePressed && mListener) mListener->OnKeyDown(KeyCodeForVirtualKey(ReportedKey(virtualKey)));
     // Printable characters arrive as text; these control characters only come from the keys.
     if (mListener && (virtualKey == VkBack || virtualKey == VkTab || virtualKey == VkReturn || virtualKey == VkEscape))
         mListener->OnChar(static_cast<char16_t>(virtualKey));
@@ -114,7 +131,7 @@ void InputSDL::KeyUp(int virtualKey)
     if (virtualKey <= 0 || virtualKey >= VirtualKeyCount) return;
     mKeyboardState[virtualKey] = 0;
     SetGenericModifiers(mKeyboardState);
-    if (mListener) mListener->OnKeyUp(KeyCodeForVirtualKey(virtualKey));
+    if (mListener) mListener->OnKeyUp(KeyCodeForVirtualKey(ReportedKey(virtualKey)));
 }
 
 void InputSDL::Text(std::string_view utf8)

@@ -281,19 +281,6 @@ KVResultEnum TextureGL::CreateTargetStorage()
     return complete ? KV_OK : KV_FAIL;
 }
 
-void TextureGL::OnLostDevice()
-{
-    if (IsRenderTarget() || IsDynamic()) Release();
-}
-
-void TextureGL::OnResetDevice()
-{
-    if (IsRenderTarget())
-        CreateTargetStorage();
-    else if (IsDynamic())
-        CreateDynamicStorage();
-}
-
 // ---- programs
 
 ShaderImplGL::ShaderImplGL(RenderGL* render) : ShaderImpl(render), mRenderGL(render) {}
@@ -405,17 +392,16 @@ KVResultEnum RenderGL::InitRender(SDL_Window* window, const RenderInitParams& pa
     SetWindowAttributes();
     mContext = SDL_GL_CreateContext(window);
     if (!mContext) {
+        // The driver offers no 3.3 core profile at all: the same failure as an older version.
         KV_LOG(u"RenderGL: no OpenGL 3.3 core context: %s\n") << std::string(SDL_GetError());
+        if (app::Application::HasInstance()) app::Application::Instance().SetRenderInitFailed(true);
         return KV_FAIL;
     }
     SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(mContext));
-    SDL_GL_SetSwapInterval(0);
+    ApplySwapInterval(params.vsync != 0);
     if (epoxy_gl_version() < 33) {
         KV_LOG(u"RenderGL: OpenGL %d.%d is below 3.3\n") << epoxy_gl_version() / 10 << epoxy_gl_version() % 10;
-        if (app::Application::HasInstance()) {
-            app::Application::Instance().SetRenderInitFailed(true);
-            app::Application::Instance().Finish();
-        }
+        if (app::Application::HasInstance()) app::Application::Instance().SetRenderInitFailed(true);
         return KV_FAIL;
     }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &mMaxTextureSize);
@@ -497,15 +483,31 @@ KVResultEnum RenderGL::SwitchScreenMode(const RenderInitParams& params)
     return ResetDevice();
 }
 
+void RenderGL::ApplySwapInterval(bool vsync)
+{
+    // Adaptive sync (-1) tears a late frame instead of waiting a whole refresh;
+    // drivers without it refuse it, and plain sync serves.
+    if (!vsync) {
+        SDL_GL_SetSwapInterval(0);
+    } else if (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0) {
+        KV_LOG(u"RenderGL: no vertical sync: %s\n") << std::string(SDL_GetError());
+    }
+}
+
 bool RenderGL::CheckDevice()
 {
     // A GL context keeps its objects when another window takes the focus, full
     // screen or not, so a visible window keeps drawing without the focus. Only
-    // a minimised window skips frames, and it releases nothing.
-    if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) return false;
+    // a minimised window skips frames, and it releases nothing; the loop has
+    // no limiter of its own, so the wait here keeps it from spinning.
+    if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) {
+        SDL_Delay(kNotDrawableWaitMs);
+        return false;
+    }
     if (mDeviceLost) {
         // A mode switch was prepared but never carried out: bring the device back first.
         ResetDevice();
+        SDL_Delay(kNotDrawableWaitMs);
         return false;
     }
     return true;

@@ -30,12 +30,12 @@ private:
     GLuint mId = 0;
 };
 
+// A GL context keeps its textures across a window mode change, so render
+// targets and dynamic textures keep their pixels through a device reset.
 class TextureGL : public Texture {
 public:
     explicit TextureGL(RenderGL* render);
     ~TextureGL() override;
-    void OnLostDevice() override;
-    void OnResetDevice() override;
     GLuint Id() const { return mId; }
     GLuint Framebuffer() const { return mFramebuffer; }
 
@@ -103,7 +103,10 @@ public:
                                     std::unique_ptr<Buffer>& out) override;
     KVResultEnum CreateIndexBuffer(uint32_t indexSize, uint32_t count, bool dynamic,
                                    std::unique_ptr<Buffer>& out) override;
+    // False, after waiting kNotDrawableWaitMs, while the window is minimised
+    // or a prepared mode switch is still pending.
     bool CheckDevice() override;
+    static constexpr uint32_t kNotDrawableWaitMs = 100;
     KVResultEnum Clear(uint32_t flags, const float colour[4], float depth, uint32_t stencil) override;
     KVResultEnum BeginScene() override { return KV_OK; }
     KVResultEnum EndScene() override { return KV_OK; }
@@ -143,6 +146,7 @@ private:
     void InitDeviceState();
     void ApplyVertexLayout();
     KVResultEnum ResetDevice();
+    void ApplySwapInterval(bool vsync);
 
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;

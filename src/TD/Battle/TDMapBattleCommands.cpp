@@ -1,0 +1,79 @@
+// The command handler while a level is in play: a released pointer casts the
+// selected spell, collects a drop, presses a battle button or selects a spell
+// button, in that order. Under the in-game menu it answers the menu.
+#include "TD/Battle/TDMap.h"
+#include "TD/Battle/TDBattleEvents.h"
+#include "TD/Screens/HUD.h"
+#include "TD/Screens/HUDIngameMenu.h"
+
+void TDMap::PauseWithMenu()
+{
+    if (!mHUD || mScreenState != Playing) return;
+    SetGameSpeed(0.0f);
+    mHUD->RefreshBattleButtons();
+    SetScreenState(Paused);
+    mHUD->Push(std::make_unique<HUDIngameMenu>(mHUD->Services()));
+}
+
+bool TDMap::CommandPaused(const std::string& button)
+{
+    if (button != "resume" && button != "close") return false;
+    mHUD->PopTop();
+    mHUD->fadeState = 0;
+    // The level stays paused until the player starts it with a battle button.
+    SetScreenState(Playing);
+    return true;
+}
+
+bool TDMap::CommandPlaying(float x, float y)
+{
+    if (selectedSpell != -1 && mHUD->HitTestItem(x, y) == -1) return CastSpell(selectedSpell, x, y);
+    if (CollectDropAt(x, y)) return true;
+    if (CommandBattleButton(mHUD->ButtonAt(x, y))) return true;
+    return CommandSpellButton(x, y);
+}
+
+bool TDMap::CommandBattleButton(const std::string& button)
+{
+    if (button == "ok") {
+        mHUD->PopTop();
+        return true;
+    }
+    if (button == "options_btn") {
+        PauseWithMenu();
+        return true;
+    }
+    if (button == "pause_btn_ac" || button == "play_btn_ac" || button == "speed_btn_ac" || button == "options_btn_ac")
+        return true;
+    if (button == "pause_btn") {
+        SetGameSpeed(0.0f);
+    } else if (button == "play_btn") {
+        SetGameSpeed(1.0f);
+        Events().TutorialEvent("game_play");
+    } else if (button == "speed_btn") {
+        SetGameSpeed(2.0f);
+    } else {
+        return false;
+    }
+    mHUD->RefreshBattleButtons();
+    return true;
+}
+
+bool TDMap::CommandSpellButton(float x, float y)
+{
+    const int item = mHUD->HitTestItem(x, y);
+    const auto& buttons = mHUD->SpellButtons();
+    if (selectedSpell != -1 && item >= 0 && static_cast<size_t>(item) < buttons.size() &&
+        buttons[static_cast<size_t>(item)]->key == selectedSpell) {
+        selectedSpell = -1;
+        return true;
+    }
+    if (item == -1) return false;
+    // A press on a cooling button, or past the buttons, ends the click.
+    if (item < 0 || static_cast<size_t>(item) >= buttons.size()) return true;
+    Events().PlaySound("simple");
+    selectedSpell = buttons[static_cast<size_t>(item)]->key;
+    // The key-4 spell needs no target: it strikes at once.
+    if (selectedSpell == 4) CastSpell(selectedSpell, x, y);
+    return true;
+}
