@@ -73,7 +73,10 @@ size_t FrameCount(const std::vector<std::string>& entries, const std::string& se
 const std::vector<std::string> kPreloaded = {"td/units/t1units", "td/units/t2units", "td/units/t3units", "td/towers/artillery",
                                              "td/towers/dart",   "td/towers/cannon",  "td/towers/support", "td/data/ui_parts"};
 
-bool FindPreloadedSet(const std::string& set, std::vector<std::string>& entries)
+// A row's sprite set is a subfolder of a preloaded art folder, or else a layout folder of its
+// own ("td/" + the row's "psd"); the entries of the latter are given the set's name as prefix so
+// both kinds are counted alike.
+bool FindSpriteSet(const std::string& set, std::vector<std::string>& entries)
 {
     for (const std::string& folder : kPreloaded) {
         std::vector<std::string> e = LayoutEntries(kRoot / folder);
@@ -83,7 +86,10 @@ bool FindPreloadedSet(const std::string& set, std::vector<std::string>& entries)
                 return true;
             }
     }
-    return false;
+    entries = LayoutEntries(kRoot / "td" / set);
+    for (std::string& name : entries)
+        name = set + "/" + name;
+    return !entries.empty();
 }
 
 class DataRoot : public ::testing::Test {
@@ -137,6 +143,7 @@ TEST_F(DataRoot, SheetsReadWithoutMessagesAndCoverTheGame)
             if (p.goldIncome > 0) towerTraits.insert("gold");
             if (p.boostTower) towerTraits.insert("boost");
             if (p.rotating) towerTraits.insert("rotating");
+            if (p.teleportEnemy) towerTraits.insert("teleport");
         };
         auto unit = [&](const TDProto& p) {
             const std::pair<bool, const char*> flags[] = {{p.air, "air"}, {p.haste_buff, "haste"}, {p.fire_dmg_only, "fire_only"},
@@ -152,10 +159,69 @@ TEST_F(DataRoot, SheetsReadWithoutMessagesAndCoverTheGame)
     });
     EXPECT_GE(buildable, 4);
     EXPECT_GE(unitTypes, 8);
-    EXPECT_EQ(towerTraits.size(), 9u) << "tower traits found: " << towerTraits.size();
+    EXPECT_EQ(towerTraits.size(), 10u) << "tower traits found: " << towerTraits.size();
     EXPECT_EQ(unitTraits.size(), 17u) << "unit abilities found: " << unitTraits.size();
-    EXPECT_GE(sheets.Episodes().Count(), 2);
-    EXPECT_GT(sheets.EpisodeStarsRequired(1), 0) << "the second episode opens by stars";
+}
+
+// The campaign: three episodes of eight levels, each with its hardcore set, opened by a rising
+// number of stars; every unit type, tower type, ammo row and spell takes part somewhere, and
+// every tower and spell is unlocked by some level.
+TEST_F(DataRoot, CampaignHasThreeEpisodesAndUsesEveryRow)
+{
+    ASSERT_EQ(sheets.Episodes().Count(), 3);
+    for (int e = 0; e < 3; ++e) {
+        EXPECT_EQ(sheets.EpisodeLevels(e), 8) << "episode " << e;
+        EXPECT_EQ(sheets.EpisodeHardcoreLevels(e), 8) << "episode " << e;
+        if (e > 0) {
+            EXPECT_GT(sheets.EpisodeStarsRequired(e), sheets.EpisodeStarsRequired(e - 1)) << "episode " << e;
+        }
+    }
+
+    std::set<int> unitTypes, towerTypes, ammoRows, usedUnits, usedAmmo, unlocked;
+    ForEachProto([&](const TDProto& p, int sheet) {
+        if (p.levelid != 0)
+            return;
+        (sheet == 0 ? unitTypes : sheet == 1 ? towerTypes : ammoRows).insert(p.id);
+    });
+    for (int e = 0; e < 3; ++e)
+        for (const char* mode : {"normal", "hardcore"})
+            for (int l = 0; l < 8; ++l) {
+                char name[64];
+                std::snprintf(name, sizeof name, "td/levels_%s/level_%02d_%02d.xml", mode, e + 1, l + 1);
+                tinyxml2::XMLDocument doc;
+                if (doc.LoadFile((kRoot / name).string().c_str()) != tinyxml2::XML_SUCCESS)
+                    continue;
+                const auto* waves = doc.RootElement()->FirstChildElement("waves");
+                for (auto* w = waves ? waves->FirstChildElement("wave") : nullptr; w; w = w->NextSiblingElement())
+                    for (auto* u = w->FirstChildElement(); u; u = u->NextSiblingElement())
+                        usedUnits.insert(u->IntAttribute("id"));
+            }
+    ForEachProto([&](const TDProto& p, int sheet) {
+        if (sheet == 0 && p.carrier && usedUnits.count(p.id))
+            usedUnits.insert(11);   // a carrier lets its brood (unit 11) loose when it dies
+        if (p.ammoid != 0 && (sheet == 1 || usedUnits.count(p.id)))
+            usedAmmo.insert(p.ammoid);
+    });
+    for (const std::string& line : Split(ReadFile(kRoot / "td/unlocks.csv"), '\n')) {
+        const std::vector<std::string> f = Split(line, ';');
+        if (f.size() >= 3)
+            for (const std::string& id : Split(f[2], ','))
+                if (!id.empty())
+                    unlocked.insert(std::atoi(id.c_str()));
+    }
+    for (const std::string& line : Split(ReadFile(kRoot / "td/spells_sheet.csv"), '\n')) {
+        const std::vector<std::string> f = Split(line, ';');
+        if (f.size() >= 6 && f[0] == "spell") {
+            usedAmmo.insert(std::atoi(f[1].c_str()));
+            EXPECT_TRUE(unlocked.count(std::atoi(f[1].c_str()))) << "spell " << f[1] << " is never unlocked";
+        }
+    }
+    for (int id : unitTypes)
+        EXPECT_TRUE(usedUnits.count(id)) << "unit type " << id << " appears in no wave";
+    for (int id : towerTypes)
+        EXPECT_TRUE(unlocked.count(id)) << "tower type " << id << " is never unlocked";
+    for (int id : ammoRows)
+        EXPECT_TRUE(usedAmmo.count(id)) << "ammo row " << id << " is used by no tower, unit or spell";
 }
 
 TEST_F(DataRoot, EverySpriteSetAndImageOfTheSheetsExists)
@@ -167,7 +233,7 @@ TEST_F(DataRoot, EverySpriteSetAndImageOfTheSheetsExists)
         if (p.psd.empty())
             return;
         std::vector<std::string> entries;
-        ASSERT_TRUE(FindPreloadedSet(p.psd, entries)) << "row " << p.id << " psd " << p.psd;
+        ASSERT_TRUE(FindSpriteSet(p.psd, entries)) << "row " << p.id << " psd " << p.psd;
         if (sheet == 0) {
             EXPECT_EQ(FrameCount(entries, p.psd, ""), 1u) << p.psd << " anchor";
             for (const char* anim : {"walk", "death", "special"})
@@ -346,7 +412,7 @@ TEST(DataRootFiles, FontsCoverAsciiAndCyrillic)
 
 TEST(DataRootFiles, MusicTracksDecodeAsStereoVorbis)
 {
-    for (const char* track : {"ingame1.ogg", "ingame2.ogg", "main_menu.ogg"}) {
+    for (const char* track : {"ingame1.ogg", "ingame2.ogg", "ingame3.ogg", "main_menu.ogg"}) {
         OggVorbis_File vf;
         ASSERT_EQ(ov_fopen((kRoot / "td/data/music" / track).string().c_str(), &vf), 0) << track;
         EXPECT_EQ(ov_info(&vf, -1)->channels, 2);
@@ -362,7 +428,7 @@ TEST_F(DataRoot, FieldPicturesSpellsUnlocksAndStringsExist)
         "ui/radius_boost", "ui/radius_unboost", "ui/power_boost", "ui/power_unboost", "ui/context_money", "ui/context_gem",
         "ui/money", "ui/immune", "ui/sell", "ui/buy", "ui/lvl2", "ui/lvl3", "ui/acid_01", "ui/beam_01", "ui/aoe_01", "ui/burn_01",
         "ui/dazed_01", "ui/hammer_01", "ui/showInvisible_01", "ui/money_01", "ui/portal_01", "ui/wing_01", "ui/might_01", "ui/might_02"};
-    for (int i = 1; i <= 12; ++i) {
+    for (int i = 1; i <= 15; ++i) {
         char n[32];
         std::snprintf(n, sizeof n, "ui/tower_%02d", i);
         need.push_back(n);

@@ -29,6 +29,8 @@ bool PaintUiParts(const std::filesystem::path& root);
 bool PaintHudLayout(LayoutWriter& ui);
 // One background layout per level file found below <sources>/levels_normal.
 bool PaintLevels(const std::filesystem::path& sources, const std::filesystem::path& root);
+// The background layout of one level file (the folder its "li" names).
+bool PaintLevel(const std::filesystem::path& levelFile, const std::filesystem::path& root);
 // Side images, loading picture, spell buttons, projectile images and small icons.
 bool PaintScreens(const std::filesystem::path& root);
 

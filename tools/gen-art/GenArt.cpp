@@ -1,30 +1,57 @@
-// gen-art <data sources td folder> <data root>
-// gen-art --preview <data root> <folder>   composes the documentation previews
+// gen-art <data sources td folder> <data root>   paints everything
+// gen-art --sprites <data root>                   everything but the level backgrounds
+// gen-art --level <level file> <data root>        the background of one level
+// gen-art --preview <data root> <folder>          composes the documentation previews
 // Paints every picture of the battlefield. Output is deterministic: all variation comes from
-// hash noise seeded by fixed numbers and by the level files.
+// hash noise seeded by fixed numbers and by the level files. The build paints each level's
+// background in a step of its own, so editing one level repaints only that background.
 #include "Art.h"
 
 #include <cstdio>
 #include <string>
 #include <thread>
 
-int main(int argc, char** argv)
+namespace {
+
+// The pictures that do not depend on any level. Two workers: the screens are large pictures,
+// the sprites the most numerous.
+bool PaintSprites(const std::filesystem::path& root)
 {
-    if (argc == 4 && std::string(argv[1]) == "--preview")
-        return art::PaintPreviews(argv[2], argv[3]) ? 0 : 1;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: gen-art <td sources> <data root>\n");
-        return 2;
-    }
-    const std::filesystem::path sources = argv[1], root = argv[2];
-    // Two workers: the level backgrounds are the largest pictures, the sprites the most numerous.
-    bool levelsOk = false;
-    std::thread levels([&] { levelsOk = art::PaintLevels(sources, root) && art::PaintScreens(root) && art::PaintMenus(root); });
+    bool screensOk = false;
+    std::thread screens([&] { screensOk = art::PaintScreens(root) && art::PaintMenus(root); });
     bool ok = art::PaintUnits(root);
     ok = art::PaintTowers(root) && ok;
     ok = art::PaintUiParts(root) && ok;
-    levels.join();
-    if (!ok || !levelsOk) {
+    screens.join();
+    return ok && screensOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    bool ok = false;
+    if (argc == 4 && mode == "--preview")
+        return art::PaintPreviews(argv[2], argv[3]) ? 0 : 1;
+    if (argc == 3 && mode == "--sprites")
+        ok = PaintSprites(argv[2]);
+    else if (argc == 4 && mode == "--level")
+        ok = art::PaintLevel(argv[2], argv[3]);
+    else if (argc == 3 && mode.rfind("--", 0) != 0) {
+        bool levelsOk = false;
+        std::thread levels([&] { levelsOk = art::PaintLevels(argv[1], argv[2]); });
+        ok = PaintSprites(argv[2]);
+        levels.join();
+        ok = ok && levelsOk;
+    } else {
+        std::fprintf(stderr, "usage: gen-art <td sources> <data root>\n"
+                             "       gen-art --sprites <data root>\n"
+                             "       gen-art --level <level file> <data root>\n"
+                             "       gen-art --preview <data root> <folder>\n");
+        return 2;
+    }
+    if (!ok) {
         std::fprintf(stderr, "gen-art: some pictures could not be written\n");
         return 1;
     }

@@ -2,6 +2,8 @@
 // "idle" and "blast" animations; the dart tower turns and has 4 frames for each of 32
 // directions in its default animation plus one muzzle point per direction in "s_point".
 // Every set has a "base_point": the foot of the tower, placed on the build spot's centre.
+// The warp towers are not among the preloaded folders: each tier is a layout folder of its own
+// (td/towers/warp_<tier>), which its row names.
 #include "Art.h"
 
 #include <cstdio>
@@ -145,6 +147,51 @@ void Support(Canvas& c, int tier, float t, float action)
     }
 }
 
+// The warp tower: a moon-gate of standing stones whose portal swirls; a shot flares the portal
+// and pulls the target back through it. Tier 1 adds runes, tier 2 a seeing crystal on top.
+void Warp(Canvas& c, int tier, float t, float flare)
+{
+    const Color stone = tier == 2 ? C(0x6f7890) : C(0x8d8a98);
+    Platform(c, tier, stone);
+    const float cy = 84, rx = 30 + tier * 2, ry = 38 + tier * 2;
+    // the stone ring
+    Canvas ring(kW, kH);
+    ring.Fill(Ellipse(kBaseX, cy, rx + 10, ry + 10), Paint(stone));
+    ring.Fill(Ellipse(kBaseX, cy, rx, ry), Style{Color(0, 0, 0, 1), C(0x1c1a24), 2, 0, 0, 1, 1});
+    c.Draw(ring, Xf());
+    // the portal: a spiral of violet light turning with the frame
+    const Color core = tier == 0 ? C(0x9a5ae8) : (tier == 1 ? C(0x5a8af0) : C(0x4ae0d8));
+    c.Fill(Ellipse(kBaseX, cy, rx - 1, ry - 1), Paint(core.Scaled(0.35f), 0));
+    for (int arm = 0; arm < 3; ++arm)
+        for (int i = 0; i < 14; ++i) {
+            const float u = i / 14.f;
+            const float a = t * 2 * kPi + arm * 2.094f + u * 5.5f;
+            const float r = (1 - u) * 0.95f;
+            c.Flat(Circle(kBaseX + std::cos(a) * rx * r, cy + std::sin(a) * ry * r, 2.5f + 3.5f * (1 - u)),
+                   core.Scaled(1.2f + 0.6f * u).WithAlpha(0.35f + 0.4f * u));
+        }
+    c.Glow(kBaseX, cy, 26 + 30 * flare, core.Scaled(1.4f).WithAlpha(0.45f + 0.4f * flare));
+    if (flare > 0)
+        c.Fill(Ellipse(kBaseX, cy, (rx - 4) * flare, (ry - 4) * flare), Paint(Color(0.95f, 0.9f, 1, 0.8f * flare), 0));
+    // keystones and feet of the arch
+    c.Fill(Box(kBaseX, cy - ry - 8, 16, 14, 3), Paint(stone.Scaled(1.1f)));
+    c.Fill(Box(kBaseX - rx - 4, kBaseY - 18, 18, 16, 3), Paint(stone.Scaled(0.9f)));
+    c.Fill(Box(kBaseX + rx + 4, kBaseY - 18, 18, 16, 3), Paint(stone.Scaled(0.9f)));
+    if (tier >= 1)   // glowing runes on the ring
+        for (int i = 0; i < 6; ++i) {
+            const float a = -kPi * 0.9f + i * kPi * 0.36f;
+            const float x = kBaseX + std::cos(a) * (rx + 5), y = cy + std::sin(a) * (ry + 5);
+            c.Glow(x, y, 6 + 3 * flare, core.Scaled(1.5f).WithAlpha(0.7f));
+            c.Flat(Box(x, y, 3, 6, 1, a * 57.3f), Color(0.9f, 0.95f, 1, 0.9f));
+        }
+    if (tier == 2) {   // the seeing crystal
+        const float top = cy - ry - 12;
+        c.Fill(Polygon({{kBaseX, top - 20}, {kBaseX + 9, top - 6}, {kBaseX, top + 2}, {kBaseX - 9, top - 6}}),
+               Style{C(0xbff8f0), C(0x1c4a4a), 2, 0.5f, 0.1f, 4, 1});
+        c.Glow(kBaseX, top - 10, 16 + 10 * std::sin(t * 2 * kPi) + 20 * flare, Color(0.6f, 1, 0.95f, 0.5f));
+    }
+}
+
 // The dart tower's turret: a crossbow on a wooden ring; angle in degrees (0 = right, y down).
 void DartTower(Canvas& c, int tier, float angle, int frame, Vec* muzzle)
 {
@@ -177,9 +224,13 @@ void DartTower(Canvas& c, int tier, float angle, int frame, Vec* muzzle)
         Banner(c, kBaseX - 26, 84, tier == 1 ? C(0x3a8a4a) : C(0x8a2ac0), std::sin(angle));
 }
 
+// Picture names of a set: inside a shared folder they start with the set's name, in a folder
+// of their own they do not.
+std::string Entry(const std::string& set, const char* rest) { return set.empty() ? rest : set + "/" + rest; }
+
 bool WriteSet(LayoutWriter& out, const std::string& set, bool rotating, int tier, const char* type)
 {
-    bool ok = out.AddPoint(set + "/base_point/b", int(kBaseX), int(kBaseY));
+    bool ok = out.AddPoint(Entry(set, "base_point/b"), int(kBaseX), int(kBaseY));
     if (rotating) {
         Vec muzzles[32];
         for (int d = 0; d < 32; ++d) {
@@ -214,15 +265,18 @@ bool WriteSet(LayoutWriter& out, const std::string& set, bool rotating, int tier
         } else if (t == "cannon") {
             Alchemy(idle, tier, p, 0);
             Alchemy(blast, tier, p, std::sin(p * kPi));
+        } else if (t == "warp") {
+            Warp(idle, tier, p, 0);
+            Warp(blast, tier, p, std::sin(p * kPi));
         } else {
             Support(idle, tier, p, 0);
             Support(blast, tier, p, std::sin(p * kPi));
         }
         char name[64];
-        std::snprintf(name, sizeof name, "%s/idle/i_%02d", set.c_str(), f);
-        ok = out.AddImage(name, idle) && ok;
-        std::snprintf(name, sizeof name, "%s/blast/b_%02d", set.c_str(), f);
-        ok = out.AddImage(name, blast) && ok;
+        std::snprintf(name, sizeof name, "idle/i_%02d", f);
+        ok = out.AddImage(Entry(set, name), idle) && ok;
+        std::snprintf(name, sizeof name, "blast/b_%02d", f);
+        ok = out.AddImage(Entry(set, name), blast) && ok;
     }
     return ok;
 }
@@ -236,6 +290,7 @@ void PaintTowerIcon(Canvas& c, int rowId)
     case 1: DartTower(c, tier, 20, 0, nullptr); break;
     case 2: Artillery(c, tier, 0, 0, 0); break;
     case 3: Alchemy(c, tier, 0.3f, 0); break;
+    case 5: Warp(c, tier, 0.2f, 0); break;
     default: Support(c, tier, 0.25f, 0); break;
     }
 }
@@ -250,6 +305,11 @@ bool PaintTowers(const std::filesystem::path& root)
         LayoutWriter out(root / "td/towers" / type);
         for (int tier = 0; tier < 3; ++tier)
             ok = WriteSet(out, std::string(type) + "_" + std::to_string(tier), std::string(type) == "dart", tier, type) && ok;
+        ok = out.Finish() && ok;
+    }
+    for (int tier = 0; tier < 3; ++tier) {
+        LayoutWriter out(root / "td/towers" / ("warp_" + std::to_string(tier)));
+        ok = WriteSet(out, "", false, tier, "warp") && ok;
         ok = out.Finish() && ok;
     }
     return ok;

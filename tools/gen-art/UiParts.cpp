@@ -187,7 +187,8 @@ void UiPictures(Multi& m)
     const std::pair<const char*, int> icons[] = {{"ui/tower_01", 10000}, {"ui/tower_03", 10100}, {"ui/tower_02", 10200},
                                                  {"ui/tower_05", 20000}, {"ui/tower_04", 20100}, {"ui/tower_06", 20200},
                                                  {"ui/tower_09", 30000}, {"ui/tower_11", 30100}, {"ui/tower_10", 30200},
-                                                 {"ui/tower_08", 40000}, {"ui/tower_12", 40100}, {"ui/tower_07", 40200}};
+                                                 {"ui/tower_08", 40000}, {"ui/tower_12", 40100}, {"ui/tower_07", 40200},
+                                                 {"ui/tower_13", 50000}, {"ui/tower_14", 50100}, {"ui/tower_15", 50200}};
     for (const auto& [name, id] : icons) {
         Canvas tower(TowerCanvasWidth(), TowerCanvasHeight());
         PaintTowerIcon(tower, id);

@@ -9,7 +9,7 @@
 namespace art {
 namespace {
 
-enum class Kind { Biped, Flyer, Robed, Spirit, Crawler, Golem };
+enum class Kind { Biped, Flyer, Robed, Spirit, Crawler, Golem, Veiler, Brood };
 
 struct UnitSpec {
     const char* name;
@@ -35,6 +35,8 @@ const UnitSpec kUnits[] = {
     {"beetle", "t3units", Kind::Crawler, 112, 0x3f6b2a, 0xa8d040, 1.3f, 0},
     {"grub", "t3units", Kind::Crawler, 64, 0xd8c070, 0x8a6a30, 0.7f, 1},
     {"wisp", "t3units", Kind::Spirit, 96, 0x8fe8ff, 0xffffff, 0.9f, 1},
+    {"veiler", "t3units", Kind::Veiler, 112, 0x2c3e56, 0x8af5d2, 1.0f, 0},
+    {"broodmother", "t3units", Kind::Brood, 128, 0x6e3552, 0xf2d27a, 1.2f, 0},
 };
 
 struct Pose {
@@ -272,6 +274,90 @@ void Golem(Canvas& c, const UnitSpec& u, float ax, float ay, const Pose& p)
     c.Fill(Box(ax + 18 * k, ay - 38 * k - bob - raise * 14 * k, 13 * k, 30 * k, 5, -18 + sw * 10 - raise * 60), Paint(body));
 }
 
+// The veiler: a gaunt hooded walker that holds a sheet of mist over the units around it.
+// The veil is its silhouette: a wide translucent arc above the head, swaying with each step.
+void Veiler(Canvas& c, const UnitSpec& u, float ax, float ay, const Pose& p)
+{
+    const float k = u.scale;
+    const float sw = std::sin(p.phase * 2 * kPi), bob = std::fabs(std::cos(p.phase * 2 * kPi)) * 2 * k;
+    const Color body = C(u.body), acc = C(u.accent);
+    const float spread = 1 + 0.45f * p.special;
+    const float top = ay - 52 * k - bob;
+    // veil: an arc of mist from hand to hand, drawn first so the body stands in front of it
+    Canvas veil(c.W(), c.H());
+    std::vector<Vec> arc;
+    for (int i = 0; i <= 18; ++i) {
+        const float t = i / 18.f;
+        const float x = ax + (t - 0.5f) * 80 * k * spread;
+        const float lift = std::sin(t * kPi) * (26 + 6 * sw) * k;
+        arc.push_back({x, top - 6 * k - lift + std::sin(t * 9 + p.phase * 6.28f) * 2.5f * k});
+    }
+    for (int i = 18; i >= 0; --i) {
+        const float t = i / 18.f;
+        const float x = ax + (t - 0.5f) * 70 * k * spread;
+        arc.push_back({x, top + 22 * k - std::sin(t * kPi) * 12 * k + std::sin(t * 7 - p.phase * 6.28f) * 4 * k});
+    }
+    veil.Fill(Polygon(arc), Style{acc.Mix(body, 0.35f), acc.Scaled(0.45f), 1.5f, 0.5f, 0.4f, 10 * k, 1.5f});
+    c.Draw(veil, Xf(), 0.55f + 0.25f * p.special);
+    c.Glow(ax, top - 10 * k, (30 + 24 * p.special) * k, acc.WithAlpha(0.35f));
+    // thin legs under a ragged coat
+    c.Fill(Capsule({ax - 3 * k, ay - 20 * k}, {ax - 3 * k - sw * 7 * k, ay - 2}, 2.8f * k), Paint(body.Scaled(0.6f)));
+    c.Fill(Capsule({ax + 3 * k, ay - 20 * k}, {ax + 3 * k + sw * 7 * k, ay - 2}, 2.8f * k), Paint(body.Scaled(0.75f)));
+    std::vector<Vec> coat = {{ax - 5 * k, top + 8 * k}, {ax + 7 * k, top + 8 * k}, {ax + 15 * k + sw * 2 * k, ay - 16 * k}};
+    for (int i = 0; i <= 4; ++i)   // ragged hem
+        coat.push_back({ax + 15 * k - i * 7.5f * k + sw * 2 * k, ay - 16 * k + (i % 2 ? 6.f : 0.f) * k});
+    c.Fill(Polygon(coat), Paint(body));
+    // arms raised to the veil's ends
+    c.Fill(Capsule({ax - 2 * k, top + 12 * k}, {ax - 34 * k * spread, top + 14 * k}, 2.5f * k), Paint(body.Scaled(0.85f), 1.5f));
+    c.Fill(Capsule({ax + 4 * k, top + 12 * k}, {ax + 30 * k * spread, top + 16 * k}, 2.5f * k), Paint(body.Scaled(0.95f), 1.5f));
+    // hood with two pale eyes
+    const float hx = ax + 2 * k, hy = top;
+    c.Fill(Polygon({{hx - 11 * k, hy + 8 * k}, {hx - 6 * k, hy - 16 * k}, {hx + 4 * k, hy - 20 * k}, {hx + 12 * k, hy + 6 * k}}),
+           Paint(body.Scaled(1.1f)));
+    c.Flat(Ellipse(hx + 3 * k, hy - 1 * k, 6 * k, 7 * k), Color(0.03f, 0.04f, 0.06f));
+    for (float ex : {0.f, 6.f}) {
+        c.Glow(hx + ex * k, hy - 2 * k, 5 * k, acc.WithAlpha(0.8f));
+        c.Flat(Circle(hx + ex * k, hy - 2 * k, 1.5f * k), Color(0.9f, 1, 0.95f));
+    }
+}
+
+// The broodmother: a bloated spider whose back carries the grubs it lets loose when it dies.
+void Brood(Canvas& c, const UnitSpec& u, float ax, float ay, const Pose& p)
+{
+    const float k = u.scale;
+    const Color body = C(u.body), acc = C(u.accent), dark = body.Scaled(0.55f);
+    const float cy = ay - 22 * k;
+    auto legs = [&](float side, float shade) {
+        for (int i = 0; i < 4; ++i) {
+            const float ph = std::sin((p.phase + i * 0.25f + (side > 0 ? 0.5f : 0)) * 2 * kPi);
+            const float hx = ax - 8 * k + i * 7 * k;
+            const Vec knee{hx - 14 * k + i * 9 * k + ph * 4 * k, cy - 22 * k - side * 3 * k};
+            const Vec foot{hx - 24 * k + i * 16 * k + ph * 6 * k, ay - 1 + side * 2};
+            c.Fill(Capsule({hx, cy}, knee, 2.6f * k, 2.2f * k), Paint(dark.Scaled(shade), 1.3f));
+            c.Fill(Capsule(knee, foot, 2.2f * k, 1.2f * k), Paint(dark.Scaled(shade), 1.3f));
+        }
+    };
+    legs(-1, 0.8f);
+    // abdomen with egg sacs
+    const float pulse = 1 + 0.06f * std::sin(p.phase * 4 * kPi) + 0.12f * p.special;
+    c.Fill(Ellipse(ax - 12 * k, cy - 8 * k, 26 * k * pulse, 20 * k * pulse, -12), Paint(body));
+    c.Fill(Ellipse(ax - 12 * k, cy - 2 * k, 18 * k, 8 * k, -12), Paint(body.Scaled(1.2f), 0));
+    const float eggs[5][2] = {{-22, -18}, {-10, -24}, {2, -18}, {-16, -8}, {-4, -10}};
+    for (const auto& e : eggs) {
+        c.Fill(Circle(ax + e[0] * k, cy + e[1] * k, 5.5f * k), Paint(acc.Scaled(0.95f), 1.4f));
+        c.Flat(Circle(ax + (e[0] - 1.5f) * k, cy + (e[1] - 1.5f) * k, 1.8f * k), Color(1, 1, 0.9f, 0.7f));
+        if (p.special > 0)
+            c.Glow(ax + e[0] * k, cy + e[1] * k, 9 * k * p.special, acc.WithAlpha(0.6f));
+    }
+    // head with a cluster of eyes and fangs
+    c.Fill(Circle(ax + 16 * k, cy - 2 * k, 11 * k), Paint(body.Scaled(0.85f)));
+    for (int i = 0; i < 4; ++i)
+        c.Fill(Circle(ax + (17 + (i % 2) * 5) * k, cy - (6 - (i / 2) * 4) * k, 1.8f * k), Paint(Color(0.95f, 0.3f, 0.2f), 0.6f));
+    c.Fill(Polygon({{ax + 22 * k, cy + 5 * k}, {ax + 26 * k, cy + 14 * k}, {ax + 25 * k, cy + 4 * k}}), Paint(C(0xe8e0d0), 1));
+    c.Fill(Polygon({{ax + 17 * k, cy + 6 * k}, {ax + 19 * k, cy + 15 * k}, {ax + 21 * k, cy + 5 * k}}), Paint(C(0xe8e0d0), 1));
+    legs(1, 1.0f);
+}
+
 void DrawUnit(Canvas& c, const UnitSpec& u, float ax, float ay, const Pose& p)
 {
     switch (u.kind) {
@@ -281,6 +367,8 @@ void DrawUnit(Canvas& c, const UnitSpec& u, float ax, float ay, const Pose& p)
     case Kind::Spirit: Spirit(c, u, ax, ay, p); break;
     case Kind::Crawler: Crawler(c, u, ax, ay, p); break;
     case Kind::Golem: Golem(c, u, ax, ay, p); break;
+    case Kind::Veiler: Veiler(c, u, ax, ay, p); break;
+    case Kind::Brood: Brood(c, u, ax, ay, p); break;
     }
 }
 

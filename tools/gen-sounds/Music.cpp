@@ -25,6 +25,8 @@ const TrackSpec kTracks[] = {
     {"ingame1.ogg", 104, 110.f, {0, 2, 3, 5, 7, 8, 10}, {0, 5, 2, 6, 0, 3, 4, 4}, true, 7},
     // second episode: darker, slower
     {"ingame2.ogg", 92, 98.f, {0, 1, 3, 5, 7, 8, 10}, {0, 3, 5, 4, 0, 6, 5, 4}, true, 11},
+    // third episode, winter: dorian, sparse and cold
+    {"ingame3.ogg", 84, 123.47f, {0, 2, 3, 5, 7, 9, 10}, {0, 6, 3, 4, 0, 2, 6, 4}, true, 19},
     // menu: major, calm
     {"main_menu.ogg", 78, 130.81f, {0, 2, 4, 5, 7, 9, 11}, {0, 5, 3, 4, 0, 5, 1, 4}, false, 3},
 };

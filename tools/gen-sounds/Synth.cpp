@@ -263,6 +263,10 @@ const std::map<std::string, Recipe>& Recipes()
                  Tone(b, i * 0.04f, 0.25f, 1200 + i * 150, 1200 + i * 150, 0.25f, Wave::Sine, 0.003f, 12);
          }},
         {"dart", [](Buffer& b) { Pluck(b, 0, 0.25f, 196, 0.8f, 50, 0.985f); NoiseBurst(b, 0, 0.06f, 0.3f, 0.6f, 50, 51); }},
+        {"warp", [](Buffer& b) {
+             Tone(b, 0, 0.35f, 220, 880, 0.5f, Wave::Sine, 0.01f, 6);
+             Tone(b, 0.05f, 0.3f, 330, 1320, 0.3f, Wave::Triangle, 0.01f, 7);
+         }},
         {"alchemy", [](Buffer& b) { Tone(b, 0, 0.18f, 250, 700, 0.6f, Wave::Sine, 0.003f, 14); Tone(b, 0.08f, 0.15f, 350, 900, 0.4f); }},
         {"coin", [](Buffer& b) { Coin(b, 0); }},
         {"fire", [](Buffer& b) {
