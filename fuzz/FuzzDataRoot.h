@@ -14,10 +14,15 @@
 
 namespace fuzz {
 
+inline std::filesystem::path DataRootPath()
+{
+    return "/dev/shm/kv_fuzz_root_" + std::to_string(::getpid());
+}
+
 inline const std::filesystem::path& DataRoot()
 {
     static const std::filesystem::path root = [] {
-        std::filesystem::path path = "/dev/shm/kv_fuzz_root_" + std::to_string(::getpid());
+        std::filesystem::path path = DataRootPath();
         std::filesystem::create_directories(path / "td");
         std::filesystem::create_directories(path / "data");
         const std::string text = path.string();
@@ -34,6 +39,13 @@ inline void PutFile(const char* name, const uint8_t* data, size_t size)
         std::fwrite(data, 1, size, out);
         std::fclose(out);
     }
+}
+
+// Removes this process's data root, when a target made one.
+inline void RemoveDataRoot()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(DataRootPath(), ignored);
 }
 
 } // namespace fuzz

@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!map.StartLevelFromText(text)) return 0;
     for (size_t spot = 0; spot < map.level.spots.size() && spot < 8; ++spot)
         map.BuildTower(spot % 2 ? 200 : 100, static_cast<int>(spot));
-    for (int frame = 0; frame < 100 && map.screenState == TDMap::Playing; ++frame) map.Update(0.1f);
+    for (int frame = 0; frame < 100 && map.ScreenState() == TDMap::Playing; ++frame) map.Update(0.1f);
     return 0;
 }

@@ -3,6 +3,7 @@
 // store must never crash: it either loads or is flagged as corrupt with the
 // placeholder profile current, and whatever it then saves must load cleanly.
 #include "Core/Base/StringConvert.h"
+#include "FuzzDataRoot.h"
 #include "TD/Data/TDEpisodeTable.h"
 #include "TD/Progress/Profiles.h"
 #include "TD/Progress/TDProfile.h"
@@ -10,19 +11,18 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const std::string& Folder()
 {
+    // Below the process's own data root in shared memory: the store flushes every save to disk.
     static const std::string folder = [] {
-        // Shared memory: the store flushes every save to disk.
-        std::string path = "/dev/shm/kv_fuzz_profiles_" + std::to_string(::getpid()) + "/";
-        ::mkdir(path.c_str(), 0700);
-        return path;
+        const std::filesystem::path path = fuzz::DataRoot() / "profiles";
+        std::filesystem::create_directories(path);
+        return path.string() + "/";
     }();
     return folder;
 }
