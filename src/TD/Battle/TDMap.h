@@ -234,6 +234,12 @@ private:
     bool CommandModal(const std::string& button);
     bool CommandSplash(const std::string& button);
     bool CommandMainMenu(const std::string& button);
+    bool CommandEpisodeList(float x, float y);
+    bool CommandLevelList(float x, float y);
+    bool CommandShop(const std::string& button);
+    bool CommandShopResetConfirm(const std::string& button);
+    // Shows the loading picture and starts a level of the current episode.
+    void StartChosenLevel(int mode, int level);
     bool CommandPlaying(float x, float y);
     bool CommandPaused(const std::string& button);
     // A battle button of the HUD ("pause_btn", "play_btn", "speed_btn", their
