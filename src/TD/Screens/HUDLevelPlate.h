@@ -21,7 +21,8 @@ public:
     bool open;
     bool completed;   // has stars
     int stars;
-    bool active;      // the level to play next
+    bool active;      // the level to play next, while it has no stars
+    bool frontier = false;   // the first level without stars (the last when all have some)
     bool showNew;
     tdprogress::PlateImage image;
     TDButtonFrame frame;   // placement, hover and hover scale

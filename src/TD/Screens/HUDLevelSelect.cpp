@@ -89,10 +89,12 @@ void HUDLevelSelect::BuildPlates()
     TDProfile* profile = mMap.services.profile;
     if (!episodes || !profile) return;
     const int count = tdprogress::LevelCount(*episodes, mMap.episode, mMap.mode);
+    const int frontier = tdprogress::Frontier(*episodes, *profile, mMap.episode, mMap.mode);
     for (int i = 0; i < count; ++i) {
         const tdprogress::LevelPlate state = tdprogress::GetLevelPlate(*episodes, *profile, mMap.episode, mMap.mode, i);
         const bool open = tdprogress::IsLevelOpen(*episodes, *profile, mMap.episode, mMap.mode, i);
         auto plate = std::make_unique<HUDLevelPlate>(i, open, state, mIncomplete.width, mIncomplete.height);
+        plate->frontier = i == frontier;
         if (plate->active) {
             plate->glow = render::ParticleSystem::Instance().CreateEmitter("active_lvl");
             if (plate->glow) {
@@ -184,8 +186,7 @@ KVResultEnum HUDLevelSelect::DrawPlate(render::Graphics& graphics, const HUDLeve
         area.height = f.height;
         area.x = f.x + f.width / 2 - 3.0f - kNumberWidth / 2;
         area.y = f.y - 3.0f;
-        const float* colour = plate.active ? kFrontierGreen : nullptr;
-        graphics.SetColour(colour ? colour[0] : 1.0f, colour ? colour[1] : 1.0f, colour ? colour[2] : 1.0f, alpha);
+        if (plate.frontier) graphics.SetColour(kFrontierGreen[0], kFrontierGreen[1], kFrontierGreen[2], alpha);
         DrawTextIn(graphics, area, Number(plate.index + 1), mLargeFont.Get());
         graphics.SetColour(1, 1, 1, alpha);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class TDMap;
+struct TDUpgradeEntry;
 
 // The upgrades shop: three tabs, one per section of the upgrades catalogue,
 // each a scrolling list of the upgrades the player's progress offers; gems
@@ -54,7 +55,7 @@ public:
 
 private:
     bool IsAvailable(int section) const;
-    std::vector<const struct TDUpgradeEntry*> AvailableEntries(int section) const;
+    std::vector<const TDUpgradeEntry*> AvailableEntries(int section) const;
     void Scroll(float position);
     void Buy(ShopItemPlate& plate);
 

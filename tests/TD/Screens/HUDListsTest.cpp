@@ -315,7 +315,8 @@ TEST_F(HUDListsTest, LevelGridTabsAndNewMarks)
     EXPECT_EQ(plates[0]->image, tdprogress::PlateImage::Super);
     EXPECT_FALSE(plates[0]->ShowsNumber());
     EXPECT_EQ(plates[1]->stars, 1);
-    EXPECT_TRUE(plates[2]->active);
+    EXPECT_TRUE(plates[2]->active && plates[2]->frontier);
+    EXPECT_FALSE(plates[1]->frontier);
     EXPECT_EQ(sounds.back(), "simple");
 
     // Opened again in the same mode: nothing is new any more.
