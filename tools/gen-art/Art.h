@@ -39,6 +39,9 @@ bool PaintMenus(const std::filesystem::path& root);
 // The two pictures of a menu button kind ("button/<kind>_normal", "button/<kind>_over").
 bool PaintMenuButtons(LayoutWriter& layout, const std::string& kind, int w, int h);
 
+// The episode row, level grid and upgrades shop layouts (td/episode_select, td/level_select, td/shop).
+bool PaintMenuLists(const std::filesystem::path& root);
+
 // Documentation previews composed from a generated data root (gen-art --preview).
 bool PaintPreviews(const std::filesystem::path& root, const std::filesystem::path& out);
 

@@ -20,6 +20,8 @@ class TDBattleEvents;
 class TDEpisodeTable;
 class TDProfile;
 class TDProtoTable;
+class TDUnlockTable;
+class TDUpgrades;
 
 // What the battlefield needs from outside the simulation. Hooks left empty
 // mean: no upgrades bought, everything unlocked, no profile.
@@ -45,6 +47,10 @@ struct TDBattleServices {
     TDProfile* profile = nullptr;
     // The episode table the episode bonus counts the levels of; null: no bonus.
     const TDEpisodeTable* episodes = nullptr;
+    // The upgrades the shop sells and the table that tells which of them the
+    // player's progress offers; null: an empty shop.
+    const TDUpgrades* upgrades = nullptr;
+    const TDUnlockTable* unlocks = nullptr;
     TDBattleEvents* events = nullptr;
 };
 
@@ -174,6 +180,12 @@ public:
     int modalReturnState = -1;   // the screen a modal message returns to
     // Where a name entry was opened from: "mmenu" (play), "shop", or empty (the profile list).
     std::string nameEntryOrigin;
+    // Where the shop's "back" leads: "mmenu", "episodes", "levels"; "game"
+    // when the level result opened it (its "return" is used instead).
+    std::string shopReturnTarget;
+    // What the shop's "return" does after a level result: 1 restarts the
+    // level, 2 goes on to the next one, -1 nothing.
+    int afterShopAction = -1;
     float gameSpeed = 0.0f;
     float fieldClock = 0.0f;
     float frameTime = 0.0f;
@@ -222,6 +234,12 @@ private:
     bool CommandModal(const std::string& button);
     bool CommandSplash(const std::string& button);
     bool CommandMainMenu(const std::string& button);
+    bool CommandEpisodeList(float x, float y);
+    bool CommandLevelList(float x, float y);
+    bool CommandShop(const std::string& button);
+    bool CommandShopResetConfirm(const std::string& button);
+    // Shows the loading picture and starts a level of the current episode.
+    void StartChosenLevel(int mode, int level);
     bool CommandPlaying(float x, float y);
     bool CommandPaused(const std::string& button);
     // A battle button of the HUD ("pause_btn", "play_btn", "speed_btn", their

@@ -46,6 +46,15 @@ public:
     void ShowVideoIntro();
     // The main menu, with the one-time notice of a damaged profile file above it.
     void ShowMainMenu();
+    // The row of episode plates (from the main menu, the level list, the shop).
+    void ShowEpisodeList();
+    // The levels of the battlefield's current episode in its current mode.
+    void ShowLevelList();
+    // The upgrades shop. `origin` 0: opened from the menus ("back" leads to
+    // the battlefield's shop return target); 1: from the level result
+    // ("return" goes on as the after-shop action says). The opener sets the
+    // return target first.
+    void ShowShop(int origin);
     // Asks the game to end (the main menu's quit).
     void RequestQuit() { Services().Quit(); }
     // Set by the game: tells once whether the profile file had to be set aside.
