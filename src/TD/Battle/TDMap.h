@@ -180,6 +180,7 @@ public:
     double simulatedTime = 0.0;   // field time played; a double keeps long runs moving
     TDUnit* focusedEnemy = nullptr;
     int selectedSpell = -1;   // key of the selected spell button, -1 none
+    bool cheatKeys = false;   // the debugging keys, switched on from the options dialog
 
     // Waves.
     std::vector<TDWaveProto*> activeWaves;
@@ -222,6 +223,8 @@ private:
     bool CommandModal(const std::string& button);
     bool CommandSplash(const std::string& button);
     bool CommandMainMenu(const std::string& button);
+    bool CommandProfiles(const std::string& button);
+    bool CommandNameEntry(const std::string& button);
     bool CommandPlaying(float x, float y);
     bool CommandPaused(const std::string& button);
     // A battle button of the HUD ("pause_btn", "play_btn", "speed_btn", their

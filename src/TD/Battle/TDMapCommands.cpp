@@ -14,6 +14,9 @@ bool TDMap::RunScreenCommand(float x, float y)
     case Splash:
     case Intro: return CommandSplash(mHUD->ButtonAt(x, y));
     case MainMenu: return CommandMainMenu(mHUD->ButtonAt(x, y));
+    case ProfileList: return CommandProfiles(mHUD->ButtonAt(x, y));
+    case NameEntryNew:
+    case NameEntryRename: return CommandNameEntry(mHUD->ButtonAt(x, y));
     default: return false;
     }
 }

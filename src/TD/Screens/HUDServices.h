@@ -8,6 +8,9 @@
 namespace render {
 class Render;
 }
+namespace widget {
+class FrameManager;
+}
 
 // What screens need from the game: pictures come through the renderer (none:
 // layouts still give their rectangles, nothing is drawn), sounds and music
@@ -15,6 +18,9 @@ class Render;
 // and the menu may end the game.
 struct HUDServices {
     render::Render* render = nullptr;
+    // Where the game's widget dialogs (options, message box) are shown; none:
+    // they are not opened.
+    widget::FrameManager* frames = nullptr;
     std::function<void(const std::string& name)> playSound;
     std::function<std::u16string(const std::u16string& key)> localize;
     // Plays one music track, repeating.
