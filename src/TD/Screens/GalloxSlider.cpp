@@ -144,7 +144,7 @@ void GalloxSlider::Advance(float dt)
         }
         FollowKnob();
     }
-    const bool held = mPressedOnKnob && IsPressed() && !mSliding;
+    const bool held = mDragging && !mSliding;
     mPressFade = GalloxFadeTowards(mPressFade, held ? 1.0f : 0.0f, kPressRate * dt);
     if (mKnob) mKnob->SetScale(1.0f - 0.05f * mPressFade, 1.0f - 0.05f * mPressFade);
     if (mGlint && mGlint->GetEmitter()) mGlint->GetEmitter()->Update(dt);

@@ -159,8 +159,10 @@ KVResultEnum OptionsDialog::OnClick(widget::Button* button)
     } else if (button == static_cast<widget::Button*>(mCheat)) {
         if (mHooks.enableCheatKeys) mHooks.enableCheatKeys();
     } else if (button == static_cast<widget::Button*>(mReset)) {
+        // Closing may delete the dialog at once: the hook is taken first.
+        const std::function<void()> confirmReset = mHooks.confirmProfileReset;
         CloseDialog();
-        if (mHooks.confirmProfileReset) mHooks.confirmProfileReset();
+        if (confirmReset) confirmReset();
     } else if (button == static_cast<widget::Button*>(mMusicDec)) {
         step(mMusic, sound.GetMusicVolume(), -kVolumeStep);
     } else if (button == static_cast<widget::Button*>(mMusicInc)) {

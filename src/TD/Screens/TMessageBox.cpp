@@ -44,7 +44,12 @@ KVResultEnum TMessageBox::OnClick(widget::Button* button)
 {
     if (IsDisabled()) return KV_OK;
     Services().PlaySound("simple");
+    // Closing may delete the box at once (outside a frame manager): what the
+    // confirmation needs is taken first.
+    const bool confirmed = button == static_cast<widget::Button*>(mConfirm) && !mCommand.empty();
+    const std::u16string command = mCommand;
+    const std::function<void(const std::u16string&)> onConfirm = mOnConfirm;
     CloseDialog();
-    if (button == static_cast<widget::Button*>(mConfirm) && !mCommand.empty() && mOnConfirm) mOnConfirm(mCommand);
+    if (confirmed && onConfirm) onConfirm(command);
     return KV_OK;
 }
