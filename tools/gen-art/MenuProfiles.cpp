@@ -114,7 +114,7 @@ bool PaintProfiles(const std::filesystem::path& root)
         ok = list.AddArea(row + "/label", rowLeft + 20, y + 6, rowW - 40, rowH - 12) && ok;
         ok = list.AddArea("text/profile" + std::to_string(k), rowLeft + 20, y + 6, rowW - 40, rowH - 12) && ok;
     }
-    const int bw = 200, bh = 66;
+    const int bw = 190, bh = 66;
     ok = PaintMenuButtons(list, "b1", bw, bh) && ok;
     const std::pair<const char*, int> buttons[] = {{"b1_create", 0}, {"b1_rename", 1}, {"b1_delete", 2},
                                                    {"b1_back", 3},   {"b1_confirm", 4}};

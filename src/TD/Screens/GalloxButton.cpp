@@ -4,6 +4,7 @@
 #include "Core/File/Layout/ImageContainer.h"
 #include "Core/Layer/ImageLayer.h"
 #include "Core/Render/Font.h"
+#include "TD/Screens/HUDServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,10 +70,7 @@ void GalloxButton::AddLabel(const std::u16string& text, resource::ResourceHandle
 {
     if (render::Font* measured = font.Get()) {
         float width = 0.0f, height = 0.0f;
-        auto param = measured->MakeTextParam(text);
-        param->outWidth = &width;
-        param->outHeight = &height;
-        if (param.Finish() == KV_OK) {
+        if (HUDMeasureText(*measured, text, 0.0f, width, height)) {
             if (maxWidth > 0 && width * scale > maxWidth) scale = maxWidth / width;
             if (maxHeight > 0 && height * scale > maxHeight) scale = maxHeight / height;
         }

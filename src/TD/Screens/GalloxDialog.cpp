@@ -77,18 +77,10 @@ bool GalloxDialog::AddText(const std::u16string& entry, const std::u16string& te
     if (render::BMFont* bm = handle.Get()) {
         // One line when it fits; otherwise wrapped to the area, then shrunk
         // until the lines fit its height.
-        auto measure = [bm, &text](float wrap, float& width, float& height) {
-            auto param = bm->MakeTextParam(text);
-            param->options.wrapWidth = wrap;
-            param->options.align = render::AlignCentre;
-            param->outWidth = &width;
-            param->outHeight = &height;
-            return param.Finish() == KV_OK;
-        };
         float width = 0.0f, height = 0.0f;
-        if (measure(0.0f, width, height) && width > areaWidth) {
+        if (HUDMeasureText(*bm, text, 0.0f, width, height) && width > areaWidth) {
             options.wrapWidth = areaWidth;
-            measure(areaWidth, width, height);
+            HUDMeasureText(*bm, text, areaWidth, width, height);
         }
         scale = std::min({1.0f, width > 0.0f ? areaWidth / width : 1.0f, height > 0.0f ? areaHeight / height : 1.0f});
     }

@@ -60,7 +60,9 @@ KVResultEnum HUDModalInput::Draw(render::Graphics& graphics)
     if (input == Images().end() || !mTextFont) return KV_OK;
     graphics.SetColour(0.16f, 0.1f, 0.04f, alpha);
     graphics.SetFont(mTextFont.Get());
-    auto draw = graphics.DrawText(mText + u"|");
+    // The drawing keeps a pointer to the text until it finishes.
+    const std::u16string shown = mText + u"|";
+    auto draw = graphics.DrawText(shown);
     draw->anchorX = 0;
     draw->anchorY = 2;
     const KVResultEnum result =

@@ -47,6 +47,9 @@ struct HUDServices {
 // a font that is not loaded (a missing file, or no game around it) is empty,
 // and text drawn with it is skipped.
 resource::ResourceHandle<render::BMFont> HUDFont(const std::u16string& path);
+// The size of `text` laid out in `font` in centred lines, wrapped at
+// `wrapWidth` (0: one line per line break); false when it cannot be laid out.
+bool HUDMeasureText(render::Font& font, const std::u16string& text, float wrapWidth, float& width, float& height);
 
 inline constexpr const char16_t* kHUDFontSmall = u"td/data/fonts/main_32_1";
 inline constexpr const char16_t* kHUDFontMain = u"td/data/fonts/main_42_3";

@@ -90,9 +90,11 @@ KVResultEnum OptionsDialog::BuildSwitches()
 KVResultEnum OptionsDialog::Build()
 {
     KV_RETURN_IF_FAILED(OpenLayout(kLayout));
-    // The title picture is decoration: the dialog works without it.
-    if (GetFolder()->FindImage(u"title") && CreateImage(u"title", gui::GameControlHelper::HitNone, nullptr, nullptr) != KV_OK)
-        KV_LOG(u"Options: the title picture cannot be shown\n");
+    // The panel and the title picture are decoration: the dialog works without them.
+    for (const char16_t* picture : {u"back", u"title"})
+        if (GetFolder()->FindImage(picture) &&
+            CreateImage(picture, gui::GameControlHelper::HitNone, nullptr, nullptr) != KV_OK)
+            KV_LOG(u"Options: the picture '%s' cannot be shown\n") << std::u16string(picture);
     if (!AddText(u"main_options/options_title", Services().Localize(u"options_OptionsTitle"), kTitleFont) ||
         !AddText(u"main_options/sounds_and_music", Services().Localize(u"options_OptionsSounds"), kHeadingFont) ||
         !AddText(u"main_options/game_type", Services().Localize(u"options_OptionsGameType"), kHeadingFont) ||

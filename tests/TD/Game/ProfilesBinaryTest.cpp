@@ -12,10 +12,10 @@ using namespace gametest;
 constexpr const char* kGreeting = "512 740";
 constexpr const char* kMenuPlay = "650 205";
 constexpr const char* kMenuOptions = "650 431";
-constexpr const char* kCreate = "292 543";
+constexpr const char* kCreate = "302 543";
 constexpr const char* kRename = "512 543";
-constexpr const char* kDelete = "732 543";
-constexpr const char* kDone = "622 629";
+constexpr const char* kDelete = "722 543";
+constexpr const char* kDone = "617 629";
 constexpr const char* kEntryOk = "390 535";
 constexpr const char* kMessageOk = "516 535";
 std::string Row(int k) { return "512 " + std::to_string(216 + 60 * (k - 1)); }
