@@ -30,6 +30,14 @@ std::vector<std::string> ProfileNames(const std::string& xml)
     return names;
 }
 
+// The "v" of a profile's element, -1 when there is none.
+double StoredValue(const std::string& record, const std::string& element)
+{
+    std::smatch match;
+    if (!std::regex_search(record, match, std::regex("<" + element + " v=\"([-0-9.eE]+)\""))) return -1;
+    return std::stod(match[1]);
+}
+
 class ProfilesBinaryTest : public GameBinaryTest {
 protected:
     // From the main menu, creates a profile through the list's "create".
@@ -117,8 +125,8 @@ TEST_F(ProfilesBinaryTest, OptionsStoreVolumesAndWindowModeThenPlayAsksForAName)
     const size_t placeholder = xml.find("<Profile name=\"Player01234567890123456789\"");
     ASSERT_NE(placeholder, std::string::npos) << xml;
     const std::string record = xml.substr(placeholder, xml.find("</Profile>", placeholder) - placeholder);
-    EXPECT_NE(record.find("<music v=\"0.5\"/>"), std::string::npos) << record;
-    EXPECT_NE(record.find("<sound v=\"0.75\"/>"), std::string::npos) << record;
+    EXPECT_NEAR(StoredValue(record, "music"), 0.5, 1e-6) << record;
+    EXPECT_NEAR(StoredValue(record, "sound"), 0.75, 1e-6) << record;
     EXPECT_NE(record.find("<fs v=\"0\"/>"), std::string::npos) << record;
     // The name typed after the offered one became the current profile.
     EXPECT_NE(xml.find("currentProfile=\"Player1Zo\""), std::string::npos) << xml;
