@@ -6,6 +6,8 @@
 #include "TD/Progress/TDProfile.h"
 #include "TD/Screens/HUD.h"
 #include "TD/Screens/HUDConfirmProfileDeletionDialog.h"
+#include "TD/Screens/HUDConfirmProfileResetDialog.h"
+#include "TD/Screens/HUDMainMenu.h"
 #include "TD/Screens/HUDModalInput.h"
 #include "TD/Screens/HUDProfiles.h"
 
@@ -268,6 +270,32 @@ TEST_F(HUDProfilesTest, PlayWithoutANamedProfileAsksForAName)
     EXPECT_EQ(Entry(), nullptr);
     EXPECT_EQ(map->nameEntryOrigin, "mmenu");
     EXPECT_NE(map->ScreenState(), TDMap::NameEntryNew);
+}
+
+TEST_F(HUDProfilesTest, ConfirmedResetStartsTheProfileAfreshUnderAFreshMainMenu)
+{
+    profile->CreateProfile(u"Ann");
+    profile->SetGems(50);
+    map->economy.gems = 50;
+    hud->ShowMainMenu();
+    hud->Update(0.01f);
+    // Asked from the options dialog over the menu; cancelling changes nothing.
+    hud->ShowConfirmProfileReset();
+    ASSERT_NE(dynamic_cast<HUDConfirmProfileResetDialog*>(active.get()), nullptr);
+    static_cast<HUDModalDialog*>(active.get())->OnCancel();
+    EXPECT_FALSE(active->alive);
+    EXPECT_EQ(profile->GetGems(), 50);
+    hud->ShowConfirmProfileReset();
+    static_cast<HUDModalDialog*>(active.get())->OnConfirm();
+    EXPECT_FALSE(active->alive);
+    hud->Update(0.01f);
+    EXPECT_EQ(profile->GetGems(), 0);
+    EXPECT_EQ(map->economy.gems, 0);
+    EXPECT_EQ(profile->GetProfileNames(), std::vector<std::u16string>{u"Ann"});
+    EXPECT_EQ(map->ScreenState(), TDMap::MainMenu);
+    ASSERT_NE(dynamic_cast<HUDMainMenu*>(hud->Top()), nullptr);
+    EXPECT_EQ(hud->Windows().size(), 1u);   // the old menu went, the new one came
+    EXPECT_NE(SavedFile().find("<Profile name=\"Ann\""), std::string::npos);
 }
 
 } // namespace
