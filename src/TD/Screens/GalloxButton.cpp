@@ -40,9 +40,7 @@ KVResultEnum GalloxButton::Build(render::Render* render, file::ImageContainer* f
         if (folder) KV_LOG(u"Layout %s has no button picture '%s'\n") << folder->GetRootPath() << normal;
         return KV_FAIL;
     }
-    mCentreX = info->rect[0] + info->rect[2] / 2;
-    mCentreY = info->rect[1] + info->rect[3] / 2;
-    SetPosition(mCentreX, mCentreY);
+    SetPosition(info->rect[0] + info->rect[2] / 2, info->rect[1] + info->rect[3] / 2);
     KV_RETURN_IF_FAILED(Helper().Init(render, folder, false, nullptr, nullptr, this));
     // The helper places pictures against the target's position: the centre.
     // The extra entry may be a bare rectangle (no pixels): then there is no picture.
@@ -60,8 +58,6 @@ KVResultEnum GalloxButton::Build(render::Render* render, file::ImageContainer* f
 
 void GalloxButton::MoveTo(float x, float y)
 {
-    mCentreX = x;
-    mCentreY = y;
     SetPosition(x, y);
 }
 

@@ -72,6 +72,5 @@ protected:
     int mNormalHitMode = gui::GameControlHelper::HitDefault;
 
 private:
-    float mCentreX = 0.0f, mCentreY = 0.0f;
     std::vector<std::unique_ptr<layer::TextLayer>> mLabels;
 };
