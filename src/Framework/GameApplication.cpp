@@ -325,6 +325,12 @@ KVResultEnum GameApplication::SwitchScreenMode()
     return KV_OK;
 }
 
+bool GameApplication::WindowFits() const
+{
+    ScreenFit fit;
+    return Fit(true, fit) == KV_OK && !fit.forcedFullScreen;
+}
+
 void GameApplication::PumpOneMessage()
 {
     if (mWindow && !mWindow->IsDone()) mWindow->ProcessOneEvent();

@@ -47,6 +47,8 @@ public:
     virtual KVResultEnum Frame(float dt);
     // Toggles windowed and full screen.
     virtual KVResultEnum SwitchScreenMode();
+    // Whether a windowed frame fits this screen (else a switch to a window is refused).
+    bool WindowFits() const;
     virtual void Activate() {}
     virtual void Deactivate() {}
 

@@ -36,6 +36,10 @@ bool PaintScreens(const std::filesystem::path& root);
 
 // The shared menu parts and the modal message layout td/data/mm.
 bool PaintMenus(const std::filesystem::path& root);
+// The framed wooden panel messages and dialogs stand on.
+Canvas PaintPanel(int w, int h);
+// The profile list td/data/profiles and the options dialog td/options.
+bool PaintMenuProfiles(const std::filesystem::path& root);
 // The two pictures of a menu button kind ("button/<kind>_normal", "button/<kind>_over").
 bool PaintMenuButtons(LayoutWriter& layout, const std::string& kind, int w, int h);
 

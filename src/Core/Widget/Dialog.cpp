@@ -12,13 +12,13 @@ Dialog::~Dialog()
     if (mEffects) mEffects->DetachDialog();
 }
 
-void Dialog::Show(FrameManager& manager, bool modal)
+void Dialog::Show(FrameManager& manager, bool modal, bool deferred)
 {
     mClosing = false;
     if (modal)
-        manager.ShowModal(this);
+        manager.ShowModal(this, deferred);
     else
-        manager.AddFrame(this);
+        manager.AddFrame(this, false, true, deferred);
     if (mEffects) return; // already playing
     DialogEffects* effects = nullptr;
     if (DialogEffectsManager::Instance().CreateEffects(this, effects) != KV_OK || !effects) {

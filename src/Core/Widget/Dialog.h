@@ -18,8 +18,9 @@ public:
 
     const std::u16string& GetDialogName() const { return mDialogName; }
 
-    // As a modal frame (or a normal one) on `manager`, active.
-    void Show(FrameManager& manager, bool modal = true);
+    // As a modal frame (or a normal one) on `manager`, active; `deferred`
+    // (when opened from inside event handling) joins at the manager's next update.
+    void Show(FrameManager& manager, bool modal = true, bool deferred = false);
     // With `deleteWhenHidden` the dialog is deleted once it has left the manager.
     void Close(bool deleteWhenHidden = true);
     bool IsClosing() const { return mClosing; }

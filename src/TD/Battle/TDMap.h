@@ -192,6 +192,7 @@ public:
     double simulatedTime = 0.0;   // field time played; a double keeps long runs moving
     TDUnit* focusedEnemy = nullptr;
     int selectedSpell = -1;   // key of the selected spell button, -1 none
+    bool cheatKeys = false;   // the debugging keys, switched on from the options dialog
 
     // Waves.
     std::vector<TDWaveProto*> activeWaves;
@@ -240,6 +241,8 @@ private:
     bool CommandShopResetConfirm(const std::string& button);
     // Shows the loading picture and starts a level of the current episode.
     void StartChosenLevel(int mode, int level);
+    bool CommandProfiles(const std::string& button);
+    bool CommandNameEntry(const std::string& button);
     bool CommandPlaying(float x, float y);
     bool CommandPaused(const std::string& button);
     // A battle button of the HUD ("pause_btn", "play_btn", "speed_btn", their

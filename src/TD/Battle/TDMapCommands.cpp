@@ -18,6 +18,9 @@ bool TDMap::RunScreenCommand(float x, float y)
     case LevelList: return CommandLevelList(x, y);
     case Shop: return CommandShop(mHUD->ButtonAt(x, y));
     case ShopResetConfirm: return CommandShopResetConfirm(mHUD->ButtonAt(x, y));
+    case ProfileList: return CommandProfiles(mHUD->ButtonAt(x, y));
+    case NameEntryNew:
+    case NameEntryRename: return CommandNameEntry(mHUD->ButtonAt(x, y));
     default: return false;
     }
 }

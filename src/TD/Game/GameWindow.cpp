@@ -9,12 +9,15 @@
 #include "Core/Render/Render.h"
 #include "Core/Resource/ResourceManager.h"
 #include "Core/Sound/SoundTags.h"
+#include "Framework/GameApplication.h"
+#include "Framework/GameWindow.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDResources.h"
 #include "TD/Data/LocalStrings.h"
 #include "TD/Game/Game.h"
 #include "TD/Progress/Profiles.h"
 #include "TD/Progress/TDProfile.h"
+#include "TD/Screens/GalloxDialog.h"
 #include "TD/Screens/HUD.h"
 #include "TD/View/TDFieldEffects.h"
 #include "TD/View/TDFieldView.h"
@@ -28,6 +31,12 @@ GameWindow::GameWindow(render::Render& render, file::Profiles& store) : mRender(
 
 GameWindow::~GameWindow()
 {
+    // Dialogs still open when the game ends belong to nobody else: they go
+    // with the board (each leaves the frame manager as it goes).
+    if (mHUDServices.frames) {
+        const std::vector<widget::FrameManager::Entry> frames = mHUDServices.frames->GetFrames();
+        for (const widget::FrameManager::Entry& entry : frames) delete dynamic_cast<GalloxDialog*>(entry.frame);
+    }
     // Screens and the view refer to the battlefield; it refers to the data.
     mActiveWindow.reset();
     mSecondWindow.reset();
@@ -85,7 +94,17 @@ KVResultEnum GameWindow::Initialise()
     mHUDServices.playMusic = [](const std::u16string& track) { qv::SoundTags::Instance().PlayMusic(track); };
     mHUDServices.quit = [] { app::Application::Instance().Finish(); };
     mHUDServices.showLoading = [] { Game::Get().DrawLoadingScreen(); };
+    framework::GameApplication& application = framework::GameApplication::Get();
+    mHUDServices.frames = application.GetFrameManager();
     mMap->CreateHUD(mHUDServices);
+    HUD& hud = *mMap->GetHUD();
+    hud.setActiveWindow = [this](std::unique_ptr<HUDWindow> window) { SetActiveWindow(std::move(window)); };
+    hud.isWindowed = [&application] { return application.IsWindowed(); };
+    hud.windowFits = [&application] { return application.WindowFits(); };
+    // The switch happens between frames, never inside the click that asks for it.
+    hud.switchScreenMode = [&application] {
+        if (application.GetWindow()) application.GetWindow()->RequestScreenMode();
+    };
 
     // A profile file that could not be read was set aside: the main menu
     // tells the player once.

@@ -131,6 +131,11 @@ void TDProfile::RefreshNames()
     mSelectedName = mStore.GetCurrentProfileName();
 }
 
+std::vector<std::u16string> TDProfile::GetAllProfileNames() const
+{
+    return mStore.GetProfileNames();
+}
+
 void TDProfile::AfterSwitch()
 {
     mUpgradeCache.clear();

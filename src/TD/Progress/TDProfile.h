@@ -58,6 +58,8 @@ public:
 
     // Selectable names: every profile but the first (the placeholder), in document order.
     const std::vector<std::u16string>& GetProfileNames() const { return mNames; }
+    // Every name in the file, the placeholder's first.
+    std::vector<std::u16string> GetAllProfileNames() const;
     // The current profile's name, or empty while only the placeholder exists.
     const std::u16string& GetSelectedProfileName() const { return mSelectedName; }
 

@@ -33,7 +33,8 @@ std::u16string IntText(int value) { return base::ConvertToWide(std::to_string(va
 bool CoversField(int state)
 {
     return state == TDMap::EpisodeList || state == TDMap::LevelList || state == TDMap::MainMenu ||
-           state == TDMap::Splash || state == TDMap::Intro;
+           state == TDMap::Splash || state == TDMap::Intro || state == TDMap::ProfileList ||
+           state == TDMap::NameEntryNew || state == TDMap::NameEntryRename;
 }
 } // namespace
 

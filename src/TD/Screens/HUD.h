@@ -55,6 +55,30 @@ public:
     // ("return" goes on as the after-shop action says). The opener sets the
     // return target first.
     void ShowShop(int origin);
+    // A message box (a modal widget dialog above every screen) with the
+    // localized text of `textKey`. Without a command it only informs; with
+    // one it asks, and confirming hands the command to
+    // `executeConfirmedCommand`. False when it cannot be built.
+    bool ShowMessageBox(const std::u16string& textKey, const std::u16string& command = {});
+    // The options dialog (volumes, window or full screen, profile reset)
+    // above the current screen. False when it cannot be built.
+    bool ShowOptions();
+    // The profile list (screen state 13).
+    void ShowProfiles();
+    // The name entry: screen state 14 creates a profile, 15 renames the selected one.
+    void ShowNameEntry(int state);
+    // Questions in the game window's active window slot; the stack and the
+    // screen state stay as they are.
+    void ShowConfirmProfileDeletion();
+    void ShowConfirmProfileReset();
+    // Set by the game: runs a confirmed message-box command.
+    std::function<void(const std::u16string& command)> executeConfirmedCommand;
+    // Set by the game: puts a window into its active window slot.
+    std::function<void(std::unique_ptr<HUDWindow> window)> setActiveWindow;
+    // Set by the game: what the options dialog needs of the application.
+    std::function<bool()> isWindowed;
+    std::function<bool()> windowFits;
+    std::function<void()> switchScreenMode;
     // Asks the game to end (the main menu's quit).
     void RequestQuit() { Services().Quit(); }
     // Set by the game: tells once whether the profile file had to be set aside.

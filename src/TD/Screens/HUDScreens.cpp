@@ -1,15 +1,22 @@
 // Opening the menu screens: each builds its window, sets the screen state and
 // joins the stack.
-#include "TD/Battle/TDMap.h"
-#include "TD/Screens/HUD.h"
 #include "Core/Base/Log.h"
+#include "Core/Base/StringConvert.h"
+#include "TD/Battle/TDMap.h"
 #include "TD/Progress/TDProfile.h"
+#include "TD/Screens/HUD.h"
+#include "TD/Screens/HUDConfirmProfileDeletionDialog.h"
+#include "TD/Screens/HUDConfirmProfileResetDialog.h"
 #include "TD/Screens/HUDEpisodeSelectIOS.h"
 #include "TD/Screens/HUDLevelSelect.h"
 #include "TD/Screens/HUDMainMenu.h"
+#include "TD/Screens/HUDModalInput.h"
+#include "TD/Screens/HUDProfiles.h"
 #include "TD/Screens/HUDShopWindow.h"
 #include "TD/Screens/HUDSplashScreens.h"
+#include "TD/Screens/OptionsDialog.h"
 #include "TD/Screens/TDVideoIntro.h"
+#include "TD/Screens/TMessageBox.h"
 
 void HUD::ShowSplashScreens()
 {
@@ -28,9 +35,74 @@ void HUD::ShowMainMenu()
     mMap.SetScreenState(TDMap::MainMenu);
     mMap.nameEntryOrigin = "mmenu";
     Push(std::make_unique<HUDMainMenu>(Services(), mMap.services.profile));
-    if (takeProfileCorrupt && takeProfileCorrupt())
-        ShowModalMessage(Services().Localize(u"profile_corrupt_caption"), Services().Localize(u"profile_corrupt"),
-                         TDMap::MainMenu);
+    if (takeProfileCorrupt && takeProfileCorrupt()) ShowMessageBox(u"profile_corrupt");
+}
+
+bool HUD::ShowMessageBox(const std::u16string& textKey, const std::u16string& command)
+{
+    return GalloxDialog::Open(std::make_unique<TMessageBox>(Services(), textKey, command,
+                                                            [this](const std::u16string& confirmed) {
+                                                                if (executeConfirmedCommand)
+                                                                    executeConfirmedCommand(confirmed);
+                                                            }),
+                              Services().frames);
+}
+
+bool HUD::ShowOptions()
+{
+    OptionsHooks hooks;
+    hooks.profile = mMap.services.profile;
+    hooks.isWindowed = isWindowed;
+    hooks.windowFits = windowFits;
+    hooks.switchScreenMode = switchScreenMode;
+    hooks.enableCheatKeys = [this] { mMap.cheatKeys = true; };
+    hooks.confirmProfileReset = [this] { ShowConfirmProfileReset(); };
+    hooks.showMessage = [this](const std::u16string& key) { ShowMessageBox(key); };
+    return GalloxDialog::Open(std::make_unique<OptionsDialog>(Services(), std::move(hooks)), Services().frames);
+}
+
+void HUD::ShowProfiles()
+{
+    mMap.SetScreenState(TDMap::ProfileList);
+    mMap.nameEntryOrigin.clear();
+    Push(std::make_unique<HUDProfiles>(Services(), mMap.services.profile, [this] { ShowConfirmProfileDeletion(); }));
+}
+
+void HUD::ShowNameEntry(int state)
+{
+    TDProfile* profile = mMap.services.profile;
+    std::vector<std::u16string> taken;
+    std::u16string initial;
+    if (profile) {
+        taken = profile->GetAllProfileNames();
+        initial = state == TDMap::NameEntryRename
+                      ? profile->GetSelectedProfileName()
+                      : Services().Localize(u"default_player") + base::ConvertToWide(std::to_string(taken.size()));
+    }
+    mMap.SetScreenState(state);
+    Push(std::make_unique<HUDModalInput>(Services(), std::move(initial), std::move(taken)));
+}
+
+void HUD::ShowConfirmProfileDeletion()
+{
+    TDProfile* profile = mMap.services.profile;
+    if (!profile || !setActiveWindow) return;
+    setActiveWindow(std::make_unique<HUDConfirmProfileDeletionDialog>(Services(), *profile, [this] {
+        if (HUDWindow* top = Top()) top->Refresh();
+    }));
+}
+
+void HUD::ShowConfirmProfileReset()
+{
+    if (!setActiveWindow) return;
+    setActiveWindow(std::make_unique<HUDConfirmProfileResetDialog>(Services(), [this] {
+        PopTop();
+        if (TDProfile* profile = mMap.services.profile) profile->ResetCurrentProfile();
+        ShowMainMenu();
+        // As at a level start, with nothing left to spend.
+        mMap.economy.Reset();
+        mMap.economy.gems = 0;
+    }));
 }
 
 void HUD::ShowEpisodeList()

@@ -8,6 +8,9 @@
 namespace render {
 class Render;
 }
+namespace widget {
+class FrameManager;
+}
 
 // What screens need from the game: pictures come through the renderer (none:
 // layouts still give their rectangles, nothing is drawn), sounds and music
@@ -15,6 +18,9 @@ class Render;
 // and the menu may end the game.
 struct HUDServices {
     render::Render* render = nullptr;
+    // Where the game's widget dialogs (options, message box) are shown; none:
+    // they are not opened.
+    widget::FrameManager* frames = nullptr;
     std::function<void(const std::string& name)> playSound;
     std::function<std::u16string(const std::u16string& key)> localize;
     // Plays one music track, repeating.
@@ -48,6 +54,9 @@ struct HUDServices {
 // a font that is not loaded (a missing file, or no game around it) is empty,
 // and text drawn with it is skipped.
 resource::ResourceHandle<render::BMFont> HUDFont(const std::u16string& path);
+// The size of `text` laid out in `font` in centred lines, wrapped at
+// `wrapWidth` (0: one line per line break); false when it cannot be laid out.
+bool HUDMeasureText(render::Font& font, const std::u16string& text, float wrapWidth, float& width, float& height);
 
 inline constexpr const char16_t* kHUDFontSmall = u"td/data/fonts/main_32_1";
 inline constexpr const char16_t* kHUDFontMain = u"td/data/fonts/main_42_3";

@@ -31,6 +31,16 @@ resource::ResourceHandle<render::BMFont> HUDFont(const std::u16string& path)
     return font;
 }
 
+bool HUDMeasureText(render::Font& font, const std::u16string& text, float wrapWidth, float& width, float& height)
+{
+    auto param = font.MakeTextParam(text);
+    param->options.wrapWidth = wrapWidth;
+    param->options.align = render::AlignCentre;
+    param->outWidth = &width;
+    param->outHeight = &height;
+    return param.Finish() == KV_OK;
+}
+
 void HUDDrawCentred(render::Graphics& graphics, const render::Image& image, float x, float y, float scale)
 {
     if (!image) return;
@@ -177,12 +187,7 @@ void HUDWindow::DrawTextIn(render::Graphics& graphics, const TDFrameEntry& area,
     // One line, a little smaller when that is enough; otherwise wrapped to
     // the area's width, and shrunk when it still does not fit.
     auto measure = [font, &text](float wrap, float& width, float& height) {
-        auto param = font->MakeTextParam(text);
-        param->options.wrapWidth = wrap;
-        param->options.align = render::AlignCentre;
-        param->outWidth = &width;
-        param->outHeight = &height;
-        return param.Finish() == KV_OK;
+        return HUDMeasureText(*font, text, wrap, width, height);
     };
     float width = 0.0f, height = 0.0f;
     if (!measure(0.0f, width, height)) return;

@@ -1,80 +1,9 @@
 // The real game binary, driven headless through input scripts.
-#include "../../Support/RunTool.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include "GameBinarySupport.h"
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// ARGB of a pixel of a PNG file; 0 when it cannot be read.
-uint32_t PixelOf(const std::filesystem::path& png, int x, int y)
-{
-    SDL_Surface* loaded = IMG_Load(png.string().c_str());
-    if (!loaded) return 0;
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!surface) return 0;
-    uint32_t pixel = 0;
-    if (x < surface->w && y < surface->h)
-        pixel = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch)[x];
-    SDL_FreeSurface(surface);
-    return pixel;
-}
-
-bool IsBlack(uint32_t argb) { return (argb & 0xffffff) == 0; }
-
-// One player's machine: a user-data folder of its own, the demo data root.
-class GameBinaryTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kvgame_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        home = pattern;
-        userFolder = home / "Tallmere/Fennimar";
-        dataRoot = std::filesystem::path(KV_BINARY_DIR) / "data_root";
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-    }
-
-    // Runs the game with a script (empty: none) and the given arguments.
-    // `launcher` runs the game under another program (a virtual display).
-    int Run(const std::string& script, const std::string& arguments, std::string& output,
-            const std::string& launcher = {})
-    {
-        std::string environment = "XDG_DATA_HOME='" + home.string() + "'";
-        if (!script.empty()) {
-            const std::filesystem::path path = home / "script.txt";
-            std::ofstream(path) << script;
-            environment += " KORVANE_INPUT_SCRIPT='" + path.string() + "'";
-        }
-        return test::RunProgram(test::GamePath(), arguments, output, true, environment + " " + launcher);
-    }
-    int Play(const std::string& script, std::string& output, const std::string& launcher = {})
-    {
-        return Run(script, "--data_path '" + dataRoot.string() + "'", output, launcher);
-    }
-    std::string Log() const { return ReadAll(userFolder / "log.html"); }
-
-    std::filesystem::path home, userFolder, dataRoot;
-};
+using namespace gametest;
 
 TEST_F(GameBinaryTest, StartsRunsFramesAndQuitsCleanly)
 {
@@ -102,23 +31,24 @@ TEST_F(GameBinaryTest, DamagedProfileMessageOpensOverTheMainMenuAndClosesWithACl
     std::ofstream(userFolder / "profiles.xml") << "<profiles><profile name=";
     std::string output;
     ASSERT_EQ(Play(std::string(kLogosThenWholeIntro) +
-                       // The menu opens and the notice at once above it.
-                       "wait_state 16 15\n"
-                       "wait 0.5\n"
+                       // The menu opens and the notice at once above it (a message
+                       // box: the screen state stays the menu's); it takes clicks
+                       // once its show effect is over.
+                       "wait_state 7 15\n"
+                       "wait 1.0\n"
                        "screenshot open.png\n"
-                       "click 510 535\n"
-                       "wait_state 7 5\n"
-                       "wait_frames 2\n"
+                       "click 516 535\n"
+                       "wait 1.0\n"
                        "screenshot closed.png\n"
                        "quit\n",
                    output),
               0)
         << output;
     const std::string log = Log();
-    EXPECT_NE(log.find("Screen state 121 -> 7"), std::string::npos) << log;
-    const size_t opened = log.find("Screen state 7 -> 16");
-    ASSERT_NE(opened, std::string::npos) << log;
-    EXPECT_NE(log.find("Screen state 16 -> 7", opened), std::string::npos);
+    const size_t menu = log.find("Screen state 121 -> 7");
+    ASSERT_NE(menu, std::string::npos) << log;
+    EXPECT_NE(log.find("Message box: profile_corrupt", menu), std::string::npos) << log;
+    EXPECT_EQ(log.find("Screen state 7 -> 16"), std::string::npos) << log;
     // The message panel covers the middle of the menu while it is open.
     const uint32_t open = PixelOf(home / "open.png", 512, 450), closed = PixelOf(home / "closed.png", 512, 450);
     EXPECT_FALSE(IsBlack(open)) << std::hex << open;

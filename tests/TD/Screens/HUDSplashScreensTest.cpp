@@ -114,11 +114,12 @@ TEST_F(StartScreensTest, ClicksWalkFromTheLogosThroughTheIntroToTheMainMenu)
     Click();
     map.GetHUD()->Update(0.01f);
     EXPECT_EQ(map.ScreenState(), TDMap::Intro);
-    // A click skips the intro; the main menu comes with the damaged-profile notice, once.
+    // A click skips the intro; the main menu takes the damaged-profile notice,
+    // once (its message box is a widget dialog above the screens: the screen
+    // state stays the menu's).
     Click();
     map.GetHUD()->Update(0.01f);
-    EXPECT_EQ(map.ScreenState(), TDMap::ModalMessage);
-    EXPECT_EQ(map.modalReturnState, TDMap::MainMenu);
+    EXPECT_EQ(map.ScreenState(), TDMap::MainMenu);
     EXPECT_EQ(map.nameEntryOrigin, "mmenu");
     EXPECT_FALSE(corrupt);
 }
