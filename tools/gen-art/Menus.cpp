@@ -124,6 +124,11 @@ Canvas Logo(int kind)
 
 } // namespace
 
+Canvas PaintPanel(int w, int h)
+{
+    return Panel(w, h);
+}
+
 bool PaintMenuButtons(LayoutWriter& layout, const std::string& kind, int w, int h)
 {
     bool ok = layout.AddImage("button/" + kind + "_normal", ButtonPlate(w, h, false), 0, 0, false);

@@ -8,7 +8,9 @@
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/Render.h"
 #include "Core/Resource/ResourceManager.h"
+#include "Core/Sound/SoundSystem.h"
 #include "Core/Sound/SoundTags.h"
+#include "TD/Battle/TDBattleListener.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDResources.h"
 #include "TD/Data/LocalStrings.h"
@@ -32,6 +34,7 @@ GameWindow::~GameWindow()
     mSecondWindow.reset();
     mView.reset();
     mMap.reset();
+    mListener.reset();
     mEffects.reset();
     mPictures.reset();
 }
@@ -71,8 +74,20 @@ KVResultEnum GameWindow::Initialise()
 
     mPictures = std::make_unique<TDSpritePictures>(mRender);
     mEffects = std::make_unique<TDFieldEffects>(*mPictures);
+    // The battle is heard through the sound table and seen through the field effects.
+    mListener = std::make_unique<TDBattleListener>();
+    mListener->AddObserver(mEffects.get());
+    mListener->playSound = [](const std::string& name) { qv::SoundTags::Instance().Play(base::ConvertToWide(name)); };
+    mListener->playMusic = [](const std::string& path) { qv::SoundTags::Instance().PlayMusic(base::ConvertToWide(path)); };
+    mListener->stopMusic = [] {
+        SoundSystem& sound = SoundSystem::Instance();
+        sound.SetPlaylist({});
+        sound.PlayMusic("");
+    };
     auto localize = [](const std::u16string& key) { return LocalStrings::Instance().Get(key); };
-    mMap = std::make_unique<TDMap>(mData.Services(mProfile.get(), mEffects.get(), localize));
+    TDBattleServices services = mData.Services(mProfile.get(), mListener.get(), localize);
+    services.newUnlocks = [this](const TDMap& map) { return mData.unlocks.NewUnlocks(map.episode, map.levelIndex, map.mode); };
+    mMap = std::make_unique<TDMap>(std::move(services));
     mMap->spellRows = mData.spellRows;
     mMap->mode = mProfile->GetMode();
     mMap->economy.gems = mProfile->GetGems();
@@ -84,6 +99,7 @@ KVResultEnum GameWindow::Initialise()
     mHUDServices.playMusic = [](const std::u16string& track) { qv::SoundTags::Instance().PlayMusic(track); };
     mHUDServices.quit = [] { app::Application::Instance().Finish(); };
     mMap->CreateHUD(mHUDServices);
+    mMap->GetHUD()->showSecondWindow = [this](std::unique_ptr<HUDWindow> window) { mSecondWindow = std::move(window); };
 
     // A profile file that could not be read was set aside: the main menu
     // tells the player once.

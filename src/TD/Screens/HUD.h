@@ -29,6 +29,8 @@ public:
     using HUDWindow::Services;
     // Removes the top window at once and destroys it.
     void PopTop();
+    // Removes every window, pending ones too, and switches the dimming off.
+    void PopAll();
     HUDWindow* Top() const { return mWindows.empty() ? nullptr : mWindows.back().get(); }
     const std::vector<std::unique_ptr<HUDWindow>>& Windows() const { return mWindows; }
     size_t PendingCount() const { return mPending.size(); }
@@ -46,6 +48,27 @@ public:
     void ShowVideoIntro();
     // The main menu, with the one-time notice of a damaged profile file above it.
     void ShowMainMenu();
+    // The row of episode plates (from the main menu, the level list, the shop).
+    void ShowEpisodeList();
+    // The levels of the battlefield's current episode in its current mode.
+    void ShowLevelList();
+    // The upgrades shop. `origin` 0: opened from the menus ("back" leads to
+    // the battlefield's shop return target); 1: from the level result
+    // ("return" goes on as the after-shop action says). The opener sets the
+    // return target first.
+    void ShowShop(int origin);
+    // The result of the level that just ended, over the field.
+    void ShowLevelResult();
+    // What a level announces as it starts: no ids, the level-name banner;
+    // ids, the unlock message for them (a first id of -1: nothing).
+    void AnnounceLevel(const std::vector<int>& ids);
+    // The towers and spells a level makes available, one after the other.
+    void ShowUnlockMessage(const std::vector<int>& ids);
+    // The banner with the episode's title and the level's number.
+    void ShowLevelName();
+    // Set by the game: takes a window for its second slot (drawn over the
+    // screens, no input). Without it the banner is not shown.
+    std::function<void(std::unique_ptr<HUDWindow>)> showSecondWindow;
     // Asks the game to end (the main menu's quit).
     void RequestQuit() { Services().Quit(); }
     // Set by the game: tells once whether the profile file had to be set aside.
