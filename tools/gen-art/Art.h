@@ -39,6 +39,8 @@ bool PaintMenus(const std::filesystem::path& root);
 // The two pictures of a menu button kind ("button/<kind>_normal", "button/<kind>_over").
 bool PaintMenuButtons(LayoutWriter& layout, const std::string& kind, int w, int h);
 
+// The episode row, level grid and upgrades shop layouts (td/episode_select, td/level_select, td/shop).
+bool PaintMenuLists(const std::filesystem::path& root);
 // The windows over a battle: the level result td/ui_levelresult and the unlock message
 // td/data/message with an icon per announced tower and spell.
 bool PaintBattleWindows(const std::filesystem::path& root);

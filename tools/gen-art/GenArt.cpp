@@ -18,7 +18,7 @@ namespace {
 bool PaintSprites(const std::filesystem::path& root)
 {
     bool screensOk = false;
-    std::thread screens([&] { screensOk = art::PaintScreens(root) && art::PaintMenus(root); });
+    std::thread screens([&] { screensOk = art::PaintScreens(root) && art::PaintMenus(root) && art::PaintMenuLists(root); });
     bool ok = art::PaintUnits(root);
     ok = art::PaintTowers(root) && ok;
     ok = art::PaintUiParts(root) && ok;

@@ -56,6 +56,8 @@ TDBattleServices TDBattleData::Services(TDProfile* profile, TDBattleEvents* even
     TDBattleServices services;
     services.protos = &sheets.Protos();
     services.episodes = &sheets.Episodes();
+    services.upgrades = &upgrades;
+    services.unlocks = &unlocks;
     services.readFile = ReadDataFile;
     services.reloadSheets = [this](TDMap& map) {
         ReloadSheets();

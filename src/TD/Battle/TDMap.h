@@ -21,6 +21,8 @@ class TDBattleEvents;
 class TDEpisodeTable;
 class TDProfile;
 class TDProtoTable;
+class TDUnlockTable;
+class TDUpgrades;
 
 // What the battlefield needs from outside the simulation. Hooks left empty
 // mean: no upgrades bought, everything unlocked, no profile.
@@ -49,6 +51,10 @@ struct TDBattleServices {
     TDProfile* profile = nullptr;
     // The episode table the episode bonus counts the levels of; null: no bonus.
     const TDEpisodeTable* episodes = nullptr;
+    // The upgrades the shop sells and the table that tells which of them the
+    // player's progress offers; null: an empty shop.
+    const TDUpgrades* upgrades = nullptr;
+    const TDUnlockTable* unlocks = nullptr;
     TDBattleEvents* events = nullptr;
 };
 
@@ -247,6 +253,12 @@ private:
     bool CommandModal(const std::string& button);
     bool CommandSplash(const std::string& button);
     bool CommandMainMenu(const std::string& button);
+    bool CommandEpisodeList(float x, float y);
+    bool CommandLevelList(float x, float y);
+    bool CommandShop(const std::string& button);
+    bool CommandShopResetConfirm(const std::string& button);
+    // Shows the loading picture and starts a level of the current episode.
+    void StartChosenLevel(int mode, int level);
     bool CommandPlaying(float x, float y);
     bool CommandPaused(const std::string& button);
     // The level result window's buttons.

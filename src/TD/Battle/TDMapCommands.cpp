@@ -17,6 +17,10 @@ bool TDMap::RunScreenCommand(float x, float y)
     case Splash:
     case Intro: return CommandSplash(mHUD->ButtonAt(x, y));
     case MainMenu: return CommandMainMenu(mHUD->ButtonAt(x, y));
+    case EpisodeList: return CommandEpisodeList(x, y);
+    case LevelList: return CommandLevelList(x, y);
+    case Shop: return CommandShop(mHUD->ButtonAt(x, y));
+    case ShopResetConfirm: return CommandShopResetConfirm(mHUD->ButtonAt(x, y));
     default: return false;
     }
 }

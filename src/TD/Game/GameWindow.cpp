@@ -14,6 +14,7 @@
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDResources.h"
 #include "TD/Data/LocalStrings.h"
+#include "TD/Game/Game.h"
 #include "TD/Progress/Profiles.h"
 #include "TD/Progress/TDProfile.h"
 #include "TD/Screens/HUD.h"
@@ -98,6 +99,7 @@ KVResultEnum GameWindow::Initialise()
     mHUDServices.localize = localize;
     mHUDServices.playMusic = [](const std::u16string& track) { qv::SoundTags::Instance().PlayMusic(track); };
     mHUDServices.quit = [] { app::Application::Instance().Finish(); };
+    mHUDServices.showLoading = [] { Game::Get().DrawLoadingScreen(); };
     mMap->CreateHUD(mHUDServices);
     mMap->GetHUD()->showSecondWindow = [this](std::unique_ptr<HUDWindow> window) { mSecondWindow = std::move(window); };
 

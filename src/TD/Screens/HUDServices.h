@@ -21,6 +21,9 @@ struct HUDServices {
     std::function<void(const std::u16string& track)> playMusic;
     // Asks the application to end.
     std::function<void()> quit;
+    // Shows one frame with only the loading picture, at once (a level then
+    // loads without drawing).
+    std::function<void()> showLoading;
 
     void PlaySound(const std::string& name) const
     {
@@ -33,6 +36,10 @@ struct HUDServices {
     void Quit() const
     {
         if (quit) quit();
+    }
+    void ShowLoading() const
+    {
+        if (showLoading) showLoading();
     }
     std::u16string Localize(const std::u16string& key) const { return localize ? localize(key) : key; }
 };

@@ -3,6 +3,7 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/StringConvert.h"
 #include "Core/File/FileManager.h"
+#include "Core/File/Layout/LayoutEntries.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Render.h"
 #include "Core/Resource/ResourceManager.h"
@@ -69,6 +70,15 @@ TDFrameEntry HUDWindow::MakeEntry(const base::ImageInfo& info, bool withPicture)
         mServices.render->LoadImage(info.name, mLayout.get(), entry.image) != KV_OK)
         KV_LOG(u"Screen %s: the picture of '%s' cannot be loaded\n") << mFolder << info.name;
     return entry;
+}
+
+bool HUDWindow::FindLayoutEntry(const std::u16string& name, TDFrameEntry& out, bool withPicture) const
+{
+    if (!mLayout) return false;
+    const base::ImageInfo* info = mLayout->FindImage(file::ToLowerAscii(name));
+    if (!info) return false;
+    out = MakeEntry(*info, withPicture);
+    return true;
 }
 
 bool HUDWindow::LoadLayout(const std::u16string& folder)
@@ -192,16 +202,34 @@ void HUDWindow::DrawTextIn(render::Graphics& graphics, const TDFrameEntry& area,
 
 KVResultEnum HUDWindow::Draw(render::Graphics& graphics)
 {
+    DrawImages(graphics);
+    DrawButtons(graphics);
+    DrawTexts(graphics);
+    return KV_OK;
+}
+
+void HUDWindow::DrawImages(render::Graphics& graphics) const
+{
     graphics.SetColour(1, 1, 1, alpha);
     for (const TDFrameEntry& image : mImages)
         if (image.shown) HUDDrawCentred(graphics, image.image, image.x + image.width / 2 + offsetX,
                                         image.y + image.height / 2 + offsetY);
+    graphics.SetColour(1, 1, 1, 1);
+}
+
+void HUDWindow::DrawButtons(render::Graphics& graphics) const
+{
     for (const TDButtonFrame& button : mButtons) {
         if (!button.shown) continue;
         graphics.SetColour(button.colour[0], button.colour[1], button.colour[2], button.colour[3]);
         HUDDrawCentred(graphics, button.image, button.x + button.width / 2, button.y + button.height / 2,
                        button.hoverScale);
     }
+    graphics.SetColour(1, 1, 1, 1);
+}
+
+void HUDWindow::DrawTexts(render::Graphics& graphics) const
+{
     graphics.SetColour(1, 1, 1, alpha);
     for (const auto& [name, text] : mTexts) {
         auto area = mTextAreas.find(name);
@@ -210,5 +238,4 @@ KVResultEnum HUDWindow::Draw(render::Graphics& graphics)
         DrawTextIn(graphics, area->second, text, large ? mLargeFont.Get() : nullptr);
     }
     graphics.SetColour(1, 1, 1, 1);
-    return KV_OK;
 }

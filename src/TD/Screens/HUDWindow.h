@@ -74,10 +74,19 @@ public:
 protected:
     // A layout entry as a picture entry; the picture is loaded when `withPicture`.
     TDFrameEntry MakeEntry(const base::ImageInfo& info, bool withPicture) const;
+    // The entry of that name anywhere in the layout (names are compared in
+    // lower case, as layouts store them). False, and `out` untouched, when
+    // the layout lacks it.
+    bool FindLayoutEntry(const std::u16string& name, TDFrameEntry& out, bool withPicture = true) const;
     // Draws `text` centred on the area's rectangle in `font` (the window's
     // font when null), with the window's offset and alpha.
     void DrawTextIn(render::Graphics& graphics, const TDFrameEntry& area, const std::u16string& text,
                     render::BMFont* font) const;
+    // The three passes of Draw: the layout's own pictures, the shown
+    // buttons, the texts in their areas.
+    void DrawImages(render::Graphics& graphics) const;
+    void DrawButtons(render::Graphics& graphics) const;
+    void DrawTexts(render::Graphics& graphics) const;
     file::ImageContainer* Layout() const { return mLayout.get(); }
     const HUDServices& Services() const { return mServices; }
     render::BMFont* Font() const { return mFont.Get(); }

@@ -1,0 +1,153 @@
+// The real game binary walked through the episode list, the level list and
+// the shop by input scripts, with a named profile prepared beforehand.
+#include "../../Support/RunTool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+// Ann has 20 gems and three stars on every normal level of the first
+// episode, so its hardcore set is open.
+std::string ProfilesFixture()
+{
+    std::string levels;
+    for (int n = 0; n < 8; ++n)
+        levels += "<level n=\"" + std::to_string(n) + "\" episode=\"0\" mode=\"1\" stars=\"3\"/>";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<Profiles currentProfile=\"Ann\"><Profile name=\"Player01234567890123456789\"/>"
+           "<Profile name=\"Ann\" mode=\"1\"><gems amount=\"20\"/><levels>" +
+           levels + "</levels></Profile></Profiles>\n";
+}
+
+// Logos clicked away, the intro skipped by a click: the main menu.
+constexpr const char* kToMainMenu = "wait_state 12 10\n"
+                                    "wait 0.3\n"
+                                    "click 500 300\n"
+                                    "click 500 300\n"
+                                    "click 500 300\n"
+                                    "wait_state 121 5\n"
+                                    "wait 0.3\n"
+                                    "click 500 300\n"
+                                    "wait_state 7 10\n"
+                                    "wait 0.5\n";
+
+class MenuListsBinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kvlists_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        home = pattern;
+        userFolder = home / "Tallmere/Fennimar";
+        std::filesystem::create_directories(userFolder);
+        std::ofstream(userFolder / "profiles.xml") << ProfilesFixture();
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+
+    int Play(const std::string& script, std::string& output)
+    {
+        const std::filesystem::path path = home / "script.txt";
+        std::ofstream(path) << script;
+        const std::string dataRoot = (std::filesystem::path(KV_BINARY_DIR) / "data_root").string();
+        return test::RunProgram(test::GamePath(), "--data_path '" + dataRoot + "'", output, true,
+                                "XDG_DATA_HOME='" + home.string() + "' KORVANE_INPUT_SCRIPT='" + path.string() + "'");
+    }
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream file(userFolder / name, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    // Whether the log holds these screen changes in this order.
+    static bool InOrder(const std::string& log, const std::vector<std::string>& changes, std::string& missing)
+    {
+        size_t at = 0;
+        for (const std::string& change : changes) {
+            at = log.find("Screen state " + change, at);
+            if (at == std::string::npos) {
+                missing = change;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::filesystem::path home, userFolder;
+};
+
+TEST_F(MenuListsBinaryTest, PlayLeadsThroughTheEpisodeAndLevelListsIntoALevel)
+{
+    std::string output;
+    ASSERT_EQ(Play(std::string(kToMainMenu) +
+                       "click 650 205\n"   // play
+                       "wait_state 5 5\n"
+                       "wait 0.5\n"
+                       "click 512 380\n"   // the middle plate: the first episode
+                       "wait_state 6 5\n"
+                       "wait 0.5\n"
+                       "click 917 508\n"   // the open hardcore button
+                       "wait_state 16 5\n" // hardcore explained once
+                       "wait 0.3\n"
+                       "click 510 535\n"
+                       "wait_state 6 5\n"
+                       "wait 0.3\n"
+                       "click 135 275\n"   // the first hardcore level
+                       "wait_state 0 20\n"
+                       "wait 0.5\n"
+                       "quit\n",
+                   output),
+              0)
+        << output;
+    const std::string log = Read("log.html");
+    std::string missing;
+    EXPECT_TRUE(InOrder(log, {"7 -> 5", "5 -> 6", "6 -> 16", "16 -> 6", "6 -> 3", "3 -> 0"}, missing))
+        << missing << "\n" << log;
+    const std::string profiles = Read("profiles.xml");
+    // The hardcore explanation is marked as shown, and both lists opened are marked as seen.
+    EXPECT_NE(profiles.find("event0=\"1\""), std::string::npos) << profiles;
+    EXPECT_NE(profiles.find("episode0h=\"8\""), std::string::npos) << profiles;
+}
+
+TEST_F(MenuListsBinaryTest, ShopBuysResetsAndGoesBack)
+{
+    std::string output;
+    ASSERT_EQ(Play(std::string(kToMainMenu) +
+                       "click 650 336\n"   // shop
+                       "wait_state 8 5\n"
+                       "wait 0.3\n"
+                       "click 762 220\n"   // buy the first upgrade twice: 2 + 4 gems
+                       "wait 0.2\n"
+                       "click 762 220\n"
+                       "wait 0.2\n"
+                       "click 512 700\n"   // reset, confirmed
+                       "wait_state 26 5\n"
+                       "wait 0.3\n"
+                       "click 390 535\n"
+                       "wait_state 8 5\n"
+                       "wait 0.2\n"
+                       "click 762 220\n"   // and once more: 2 gems
+                       "wait 0.2\n"
+                       "click 78 700\n"    // back to the main menu
+                       "wait_state 7 5\n"
+                       "quit\n",
+                   output),
+              0)
+        << output;
+    std::string missing;
+    EXPECT_TRUE(InOrder(Read("log.html"), {"7 -> 8", "8 -> 16", "16 -> 26", "26 -> 8", "8 -> 7"}, missing)) << missing;
+    const std::string profiles = Read("profiles.xml");
+    EXPECT_NE(profiles.find("<gems amount=\"18\"/>"), std::string::npos) << profiles;
+    EXPECT_NE(profiles.find("<upgrade id=\"4\" level=\"0\"/>"), std::string::npos) << profiles;
+}
+
+} // namespace
