@@ -20,7 +20,7 @@ Canvas ResultBack(int w, int h, Color banner)
     c.Fill(Box(w * 0.5f, 70, w - 90.f, 84, 14), Style{banner, C(0x2a1808), 3, 0.45f, 0.3f, 10, 1});
     c.Fill(Box(w * 0.5f, 70, w - 104.f, 70, 10), Style{Color(0, 0, 0, 0), C(0xd9b44a), 2, 0, 0, 1, 1});
     // A darker strip behind the tally, so white numbers read on it.
-    c.Fill(Box(w * 0.5f, 372, w - 110.f, 190, 10), Paint(Color(0, 0, 0, 0.28f), 0));
+    c.Fill(Box(w * 0.5f, 386, w - 110.f, 200, 10), Paint(Color(0, 0, 0, 0.28f), 0));
     return c;
 }
 
@@ -65,9 +65,12 @@ Canvas RoundButton(int kind)
             c.Fill(Capsule({m + std::cos(a0) * 19, m + std::sin(a0) * 19}, {m + std::cos(a1) * 19, m + std::sin(a1) * 19}, 3.5f),
                    Paint(mark, 0));
         }
-        const float a = kPi * 0.15f;
-        const Vec tip{m + std::cos(a) * 19, m + std::sin(a) * 19};
-        c.Fill(Polygon({{tip.x - 10, tip.y + 2}, {tip.x + 9, tip.y + 4}, {tip.x + 1, tip.y - 13}}), Paint(mark, 1));
+        // The head at the end of the arc, pointing on along it.
+        const float a = kPi * 1.6f;
+        const Vec p{m + std::cos(a) * 19, m + std::sin(a) * 19}, t{-std::sin(a), std::cos(a)}, n{std::cos(a), std::sin(a)};
+        c.Fill(Polygon({{p.x + t.x * 11, p.y + t.y * 11}, {p.x - t.x * 3 + n.x * 9, p.y - t.y * 3 + n.y * 9},
+                        {p.x - t.x * 3 - n.x * 9, p.y - t.y * 3 - n.y * 9}}),
+               Paint(mark, 1));
     } else if (kind == 1) {
         for (int i = 0; i < 3; ++i) {
             const float y = m - 13 + i * 13.f;
@@ -84,31 +87,31 @@ Canvas RoundButton(int kind)
 bool PaintLevelResult(const std::filesystem::path& root)
 {
     LayoutWriter result(root / "td/ui_levelresult");
-    const int w = 580, h = 600, left = 512 - w / 2, top = 384 - h / 2;
+    const int w = 580, h = 620, left = 512 - w / 2, top = 384 - h / 2;
     bool ok = result.AddImage("back_win", ResultBack(w, h, C(0x2f7a3a)), left, top, false);
     ok = result.AddImage("back_lose", ResultBack(w, h, C(0x8a2a20)), left, top, false) && ok;
-    ok = result.AddImage("diffictly", Ribbon(240, 40, C(0x3a6aa0)), 512 - 120, top + 222, false) && ok;
-    ok = result.AddImage("diffictly_lose", Ribbon(240, 40, C(0x6a3a50)), 512 - 120, top + 222, false) && ok;
+    ok = result.AddImage("diffictly", Ribbon(240, 40, C(0x3a6aa0)), 512 - 120, top + 244, false) && ok;
+    ok = result.AddImage("diffictly_lose", Ribbon(240, 40, C(0x6a3a50)), 512 - 120, top + 244, false) && ok;
     ok = result.AddImage("victory_label", Ribbon(300, 46, C(0xd9b44a)), 512 - 150, top - 10, false) && ok;
     ok = result.AddImage("defeat_label", Ribbon(300, 46, C(0x7a2a20)), 512 - 150, top - 10, false) && ok;
     const Canvas star = BigStar(80);
     for (int i = 0; i < 3; ++i)
-        ok = result.AddImage("star" + std::to_string(i), star, 512 - 40 + (i - 1) * 96, top + 134 - (i == 1 ? 10 : 0), false) && ok;
+        ok = result.AddImage("star" + std::to_string(i), star, 512 - 40 + (i - 1) * 96, top + 156 - (i == 1 ? 8 : 0), false) && ok;
     const char* buttons[] = {"button/restart", "button/menu", "button/done"};
     for (int i = 0; i < 3; ++i)
-        ok = result.AddImage(buttons[i], RoundButton(i), 512 - 42 + (i - 1) * 130, top + h - 118, false) && ok;
+        ok = result.AddImage(buttons[i], RoundButton(i), 512 - 42 + (i - 1) * 130, top + h - 124, false) && ok;
     // The tally, one line each, on the dark strip.
     const int textLeft = left + 70, textWidth = w - 140;
     const std::pair<const char*, std::array<int, 4>> areas[] = {
         {"text/levelResult", {left + 60, top + 34, w - 120, 72}},
-        {"text/levelName", {left + 60, top + 106, w - 120, 30}},
-        {"text/gameName", {512 - 100, top + 226, 200, 32}},
-        {"text/killScore", {textLeft, top + 282, textWidth, 34}},
-        {"text/goldBonus", {textLeft, top + 316, textWidth, 22}},
-        {"text/lifeBonus", {textLeft, top + 338, textWidth, 34}},
-        {"text/totalScore", {textLeft, top + 378, textWidth, 40}},
-        {"text/gems", {textLeft, top + 426, textWidth / 2 - 6, 30}},
-        {"text/bestScore", {512 + 6, top + 426, textWidth / 2 - 6, 30}},
+        {"text/levelName", {left + 60, top + 118, w - 120, 28}},
+        {"text/gameName", {512 - 100, top + 248, 200, 32}},
+        {"text/killScore", {textLeft, top + 296, textWidth, 34}},
+        {"text/goldBonus", {textLeft, top + 330, textWidth, 16}},
+        {"text/lifeBonus", {textLeft, top + 346, textWidth, 34}},
+        {"text/totalScore", {textLeft, top + 384, textWidth, 40}},
+        {"text/gems", {textLeft, top + 428, textWidth, 28}},
+        {"text/bestScore", {textLeft, top + 456, textWidth, 28}},
     };
     for (const auto& [name, r] : areas) ok = result.AddArea(name, r[0], r[1], r[2], r[3]) && ok;
     return result.Finish() && ok;

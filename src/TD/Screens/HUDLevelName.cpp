@@ -55,10 +55,12 @@ KVResultEnum HUDLevelName::Draw(render::Graphics& graphics)
     if (timer < 0.0f || !alive) return KV_OK;
     // A dark band across the whole screen keeps the white lines readable over any ground.
     graphics.SetColour(0, 0, 0, 0.45f * Opacity());
-    graphics.FillRect(-171.0f, kCentreY - 75.0f, 1366.0f, 150.0f).Finish();
+    graphics.FillRect(-171.0f, kCentreY - 80.0f, 1366.0f, 160.0f).Finish();
     graphics.SetColour(1, 1, 1, Opacity());
-    DrawCentredText(graphics, mTitleFont.Get(), episodeTitle, kCentreX, kCentreY - 25.0f);
-    DrawCentredText(graphics, mLineFont.Get(), levelLine, kCentreX, kCentreY + 25.0f);
+    // The large title's line box is taller than the 50 units between the two
+    // centres: both move a little apart so that they do not touch.
+    DrawCentredText(graphics, mTitleFont.Get(), episodeTitle, kCentreX, kCentreY - 30.0f);
+    DrawCentredText(graphics, mLineFont.Get(), levelLine, kCentreX, kCentreY + 34.0f);
     graphics.SetColour(1, 1, 1, 1);
     return KV_OK;
 }

@@ -68,7 +68,12 @@ void HUDLevelResult::Update(float dt)
         if (elapsed > kFadeIn) {
             alpha = 1.0f;
             elapsed = 0.0f;
-            mPhase = mFigures.killScore == 0 ? 3 : 1;
+            mPhase = 1;
+            // No kills: nothing to count, the line shows its 0 at once.
+            if (mFigures.killScore == 0) {
+                SetCount("killScore", u"game_kill_score", 0);
+                mPhase = 3;
+            }
         }
         break;
     case 1:
