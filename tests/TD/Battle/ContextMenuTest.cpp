@@ -297,7 +297,7 @@ TEST(ContextMenuTest, SimCommandsGoThroughTheMenuRules)
         {"0 update 0", true, ""},
         {"0 update 0", false, "no update of the tier is left to buy"},
         {"0 build 1 100", true, ""},
-        {"0 upgrade 1 0", false, "tier 0 is not offered from tier 0"},
+        {"0 upgrade 1 0", false, "the tower has no tier 0"},
         {"0 upgrade 1 2", true, ""},
         {"0 sell 1", true, ""},
         {"0 sell 1", false, "no tower on spot 1"},
