@@ -236,15 +236,18 @@ TEST_F(GameBinaryTest, AltEnterSwitchesTheModeAndStoresIt)
 
 TEST_F(GameBinaryTest, SecondStartLeavesTheRunningGameAlone)
 {
-    // The first game runs a few seconds in the background.
+    // The first game runs a few seconds in the background; its exit status
+    // appears at once (written aside, then moved) so the wait never reads half of it.
     std::filesystem::create_directories(home);
     std::ofstream(home / "first.txt") << "wait 4\nquit\n";
     const std::string first = "XDG_DATA_HOME='" + home.string() + "' KORVANE_INPUT_SCRIPT='" +
                               (home / "first.txt").string() + "' ASAN_OPTIONS=detect_leaks=0 '" +
                               test::GamePath().string() + "' --data_path '" + dataRoot.string() + "' >'" +
-                              (home / "first.out").string() + "' 2>&1; echo $? >'" + (home / "first.status").string() + "'";
+                              (home / "first.out").string() + "' 2>&1; echo $? >'" + (home / "first.tmp").string() + "'; mv '" +
+                              (home / "first.tmp").string() + "' '" + (home / "first.status").string() + "'";
     ASSERT_EQ(std::system(("(" + first + ") &").c_str()), 0);
-    for (int i = 0; i < 200 && Log().find("RenderGL::InitDeviceState") == std::string::npos; ++i) ::usleep(50000);
+    // Generous limits: a loaded machine starts the game slowly, and each wait ends as soon as it can.
+    for (int i = 0; i < 1200 && Log().find("RenderGL::InitDeviceState") == std::string::npos; ++i) ::usleep(50000);
     const std::string before = Log();
     ASSERT_NE(before.find("RenderGL::InitDeviceState"), std::string::npos) << "the first game did not start";
 
@@ -252,7 +255,7 @@ TEST_F(GameBinaryTest, SecondStartLeavesTheRunningGameAlone)
     EXPECT_EQ(Play("", output), 0) << output;
     EXPECT_EQ(Log().rfind(before, 0), 0u);   // the first game's log only grew
 
-    for (int i = 0; i < 300 && !std::filesystem::exists(home / "first.status"); ++i) ::usleep(50000);
+    for (int i = 0; i < 2400 && !std::filesystem::exists(home / "first.status"); ++i) ::usleep(50000);
     EXPECT_EQ(ReadAll(home / "first.status"), "0\n");
     EXPECT_NE(Log().find("</html>"), std::string::npos);
 }
