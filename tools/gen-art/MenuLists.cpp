@@ -162,16 +162,20 @@ Canvas Tab(int w, int h, bool lit)
     return c;
 }
 
+// A skull of height h centred on (cx, cy).
+void Skull(Canvas& c, float cx, float cy, float h)
+{
+    const float top = cy - h * 0.05f;
+    c.Fill(Circle(cx, top, h * 0.32f), Style{C(0xe8e0d0), kDarkWood, 2, 0.5f, 0.3f, 4, 1});
+    c.Fill(Box(cx, top + h * 0.3f, h * 0.36f, h * 0.2f, 3), Style{C(0xe8e0d0), kDarkWood, 2, 0.5f, 0.3f, 3, 1});
+    c.Fill(Circle(cx - h * 0.12f, top, h * 0.08f), Paint(kDarkWood, 0));
+    c.Fill(Circle(cx + h * 0.12f, top, h * 0.08f), Paint(kDarkWood, 0));
+}
+
 Canvas Skulls(int w, int h)
 {
     Canvas c(w, h);
-    for (int i = 0; i < 5; ++i) {
-        const float cx = w * (i + 0.5f) / 5, cy = h * 0.45f;
-        c.Fill(Circle(cx, cy, h * 0.32f), Style{C(0xe8e0d0), kDarkWood, 2, 0.5f, 0.3f, 4, 1});
-        c.Fill(Box(cx, cy + h * 0.3f, h * 0.36f, h * 0.2f, 3), Style{C(0xe8e0d0), kDarkWood, 2, 0.5f, 0.3f, 3, 1});
-        c.Fill(Circle(cx - h * 0.12f, cy, h * 0.08f), Paint(kDarkWood, 0));
-        c.Fill(Circle(cx + h * 0.12f, cy, h * 0.08f), Paint(kDarkWood, 0));
-    }
+    for (int i = 0; i < 5; ++i) Skull(c, w * (i + 0.5f) / 5, h * 0.5f, h);
     return c;
 }
 
@@ -214,7 +218,7 @@ bool PaintEpisodeSelect(const std::filesystem::path& root)
 {
     LayoutWriter l(root / "td/episode_select");
     bool ok = l.AddImage("back", WoodWall(3), 0, 0, false);
-    ok = l.AddImage("title_board", Board(560, 96), 232, 28, false) && ok;
+    ok = l.AddImage("title_board", Board(720, 96), 152, 28, false) && ok;
     const int pw = 340, ph = 360, px = 512 - pw / 2, py = 206;
     for (int e = 0; e < 3; ++e)
         ok = l.AddImage("plates/chapter_0" + std::to_string(e + 1), EpisodePlate(e, pw, ph), px, py, false) && ok;
@@ -223,7 +227,7 @@ bool PaintEpisodeSelect(const std::filesystem::path& root)
     Star(badge, 37, 37, 34, C(0xffd860));
     ok = l.AddImage("plates/new", badge, px + pw - 64, py - 10, false) && ok;
     ok = l.AddArea("plates/text", px + 24, py + ph - 130, pw - 48, 100) && ok;
-    ok = l.AddArea("text/caption", 232, 36, 560, 80) && ok;
+    ok = l.AddArea("text/caption", 182, 38, 660, 76) && ok;
     ok = l.AddArea("text/levelName", 212, 130, 600, 60) && ok;
     ok = l.AddImage("stars_board", Board(220, 64), 402, 678, false) && ok;
     Canvas star(40, 40);
@@ -232,9 +236,9 @@ bool PaintEpisodeSelect(const std::filesystem::path& root)
     ok = l.AddArea("text/stars", 460, 688, 150, 44) && ok;
     auto round = [](uint32_t face, auto symbol) { return RoundButton(96, face, symbol); };
     ok = l.AddImage("button/arrow_left", round(0x6e4020, [](Canvas& c, float x, float y) { Arrow(c, x, y, 40, false); }),
-                    40, 338, false) && ok;
+                    352, 578, false) && ok;
     ok = l.AddImage("button/arrow_right", round(0x6e4020, [](Canvas& c, float x, float y) { Arrow(c, x, y, 40, true); }),
-                    888, 338, false) && ok;
+                    576, 578, false) && ok;
     ok = l.AddImage("button/play", round(0x2e7a2a, [](Canvas& c, float x, float y) { Arrow(c, x + 4, y, 44, true); }),
                     512 - 48, 578, false) && ok;
     ok = l.AddImage("button/back", round(0x6e4020, [](Canvas& c, float x, float y) { BackSymbol(c, x, y); }), 30, 652,
@@ -274,12 +278,12 @@ bool PaintLevelSelect(const std::filesystem::path& root)
     ok = l.AddImage("button/upgrade", round(96, 0x3a4a7a, [](Canvas& c, float x, float y) { GemShape(c, x, y, 26); }),
                     898, 652, false) && ok;
     // The hardcore button, closed and open: a skull medallion (the screen places it).
-    auto skull = [](Canvas& c, float x, float y) { c.Draw(Skulls(60, 60), Xf::Translate(x - 30 - 24, y - 30)); };
+    auto skull = [](Canvas& c, float x, float y) { Skull(c, x, y - 4, 72); };
     ok = l.AddImage("button/unlocked_d", round(120, 0x7a1a1a, skull), 857, 448, false) && ok;
     ok = l.AddImage("button/locked_d",
                     round(120, 0x3a3434, [&](Canvas& c, float x, float y) {
                         skull(c, x, y);
-                        c.Draw(Padlock(40, 46), Xf::Translate(x + 8, y + 4));
+                        c.Draw(Padlock(40, 46), Xf::Translate(x + 10, y + 8));
                     }),
                     857, 448, false) && ok;
     return l.Finish() && ok;
@@ -297,15 +301,14 @@ bool PaintShop(const std::filesystem::path& root)
     footer.Draw(wall, Xf::Translate(0, -610));
     header.Draw(Board(800, 470), Xf::Translate(82, 154));
     footer.Draw(Board(800, 470), Xf::Translate(82, 154 - 610));
+    // The title and the gem balance are written on boards of the header.
+    header.Draw(Board(470, 88), Xf::Translate(60, 4));
+    header.Draw(Board(290, 88), Xf::Translate(660, 4));
+    GemShape(header, 708, 48, 24);
     ok = l.AddImage("back_header", header, 0, 0, false) && ok;
     ok = l.AddImage("back_footer", footer, 0, 610, false) && ok;
-    ok = l.AddImage("title_board", Board(470, 88), 60, 10, false) && ok;
-    ok = l.AddArea("text/caption", 80, 20, 429, 68) && ok;
-    ok = l.AddImage("gems_board", Board(290, 88), 660, 10, false) && ok;
-    Canvas gem(56, 56);
-    GemShape(gem, 28, 28, 24);
-    ok = l.AddImage("gems_icon", gem, 680, 26, false) && ok;
-    ok = l.AddArea("text/gems", 740, 22, 200, 64) && ok;
+    ok = l.AddArea("text/caption", 86, 16, 429, 64) && ok;
+    ok = l.AddArea("text/gems", 740, 16, 190, 64) && ok;
     ok = l.AddImage("tabs/up_button_ac", Tab(220, 50, true), 216, 52, false) && ok;
     ok = l.AddImage("tabs/up_button_in", Tab(220, 50, false), 216, 52, false) && ok;
 
@@ -314,8 +317,9 @@ bool PaintShop(const std::filesystem::path& root)
     Canvas plate(iw, ih);
     plate.Fill(Box(iw * 0.5f, ih * 0.5f, iw - 4.f, ih - 4.f, 12), Style{C(0x3a2618), C(0x8a6a34), 2, 0.3f, 0.3f, 8, 1});
     ok = l.AddImage("item_plate/layer_1", plate, ix, iy, false) && ok;
+    // Three empty places: upgrades have three steps (one of a single step fills all six markers).
     Canvas clear(120, 22);
-    for (int i = 0; i < 6; ++i) clear.Fill(Circle(10 + i * 19.5f, 11, 8), Style{C(0x1c120a), C(0x8a6a34), 1.5f, 0, 0, 1, 1});
+    for (int i = 0; i < 3; ++i) clear.Fill(Circle(10 + i * 19.5f, 11, 8), Style{C(0x1c120a), C(0x8a6a34), 1.5f, 0, 0, 1, 1});
     ok = l.AddImage("item_plate/stars/clear_star", clear, ix + 452, iy + 52, false) && ok;
     for (int i = 0; i < 6; ++i) {
         Canvas mark(22, 22);

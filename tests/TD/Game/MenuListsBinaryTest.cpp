@@ -20,7 +20,7 @@ std::string ProfilesFixture()
         levels += "<level n=\"" + std::to_string(n) + "\" episode=\"0\" mode=\"1\" stars=\"3\"/>";
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<Profiles currentProfile=\"Ann\"><Profile name=\"Player01234567890123456789\"/>"
-           "<Profile name=\"Ann\" mode=\"1\"><gems amount=\"20\"/><levels>" +
+           "<Profile name=\"Ann\"><gems amount=\"20\"/><levels>" +
            levels + "</levels></Profile></Profiles>\n";
 }
 

@@ -60,8 +60,8 @@ TEST(EpisodeCarouselTest, EndsOfTheRowHoldAndPressesOnButtonsDoNotDrag)
     last.OnMove(500, 300);
     last.OnMove(300, 300);   // pulled towards a next plate that does not exist
     EXPECT_EQ(last.Offset(), 0.0f);
-    last.OnMove(700, 300);   // back past the start: the previous plate comes in
-    EXPECT_FLOAT_EQ(last.Offset(), -200.0f);
+    last.OnMove(700, 300);   // back the other way: the previous plate comes in
+    EXPECT_FLOAT_EQ(last.Offset(), -400.0f);
 
     EpisodeCarousel row(3, 0);
     row.OnPress(500, true);
@@ -121,6 +121,12 @@ constexpr const char* kCatalogue =
     "<upgrade id=\"5\" section=\"0\" icon=\"up_a\"><targets><target id=\"-1\"/></targets><steps>"
     "<step cost_r=\"1\"/></steps></upgrade>"
     "<upgrade id=\"6\" section=\"1\" icon=\"up_a\"><targets><target id=\"-1\"/></targets><steps>"
+    "<step cost_r=\"5\"/></steps></upgrade>"
+    "<upgrade id=\"7\" section=\"1\" icon=\"up_a\"><targets><target id=\"-1\"/></targets><steps>"
+    "<step cost_r=\"5\"/></steps></upgrade>"
+    "<upgrade id=\"8\" section=\"1\" icon=\"up_a\"><targets><target id=\"-1\"/></targets><steps>"
+    "<step cost_r=\"5\"/></steps></upgrade>"
+    "<upgrade id=\"9\" section=\"1\" icon=\"up_a\"><targets><target id=\"-1\"/></targets><steps>"
     "<step cost_r=\"5\"/></steps></upgrade>"
     "</upgrades>";
 
@@ -333,7 +339,7 @@ TEST_F(HUDListsTest, HardcoreButtonExplanationAndBack)
     Click(917, 508);
     EXPECT_EQ(map->ScreenState(), TDMap::ModalMessage);
     EXPECT_EQ(mProfile->GetEpisodeVisited(0, 3), 8);
-    Click(390, 535);
+    Click(510, 535);   // the message's one button
     EXPECT_EQ(map->ScreenState(), TDMap::LevelList);
     hud->PopTop();
 
@@ -355,7 +361,7 @@ TEST_F(HUDListsTest, HardcoreButtonExplanationAndBack)
     EXPECT_EQ(map->ScreenState(), TDMap::ModalMessage);
     EXPECT_EQ(map->modalReturnState, TDMap::LevelList);
     hud->Update(0.016f);
-    Click(390, 535);
+    Click(510, 535);
     EXPECT_EQ(map->ScreenState(), TDMap::LevelList);
     EXPECT_TRUE(mProfile->IsEventSeen(0));
     hud->Update(0.016f);
@@ -516,15 +522,20 @@ TEST_F(HUDShopTest, TabsScrollingAndTheScrollStrip)
     Click(762, buyY);
     EXPECT_EQ(mProfile->GetGems(), gems - 1) << "a plain click on the scrolled plate buys";
 
-    // The second tab: its own list from the top, no scroll bar for one plate.
+    // The second tab: its own list from the top. Four plates do not scroll:
+    // no bar, and neither the wheel nor the hidden slider moves the list.
     map->OnMouseDown(216 + 290 + 100, 130);
     EXPECT_EQ(shop->CurrentTab(), 1);
-    ASSERT_EQ(shop->Plates().size(), 1u);
+    ASSERT_EQ(shop->Plates().size(), 4u);
     EXPECT_EQ(shop->Plates()[0]->UpgradeId(), 6);
     EXPECT_FALSE(shop->ScrollBar().shown);
     EXPECT_EQ(shop->ScrollBar().Position(), 0.0f);
     map->OnMouseWheel(-512);
+    map->OnMouseDown(887, 292);
+    map->OnMouseMove(887, 500);
     EXPECT_EQ(shop->ScrollBar().Position(), 0.0f);
+    EXPECT_EQ(shop->ScrollOffset(), 0.0f);
+    map->OnClick(887, 500);
 }
 
 TEST_F(HUDShopTest, BackFollowsTheReturnTarget)
