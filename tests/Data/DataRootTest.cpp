@@ -272,8 +272,12 @@ TEST(DataRootFiles, EveryLayoutEntryHasItsPictureAndALowerCaseName)
             std::string lower = name;
             for (char& c : lower)
                 c = char(std::tolower(static_cast<unsigned char>(c)));
-            // "ui/showInvisible_01" is the one name the field asks for with a capital letter.
-            if (name != "ui/showInvisible_01") {
+            // Names asked for with capital letters: a badge of the field and the
+            // text areas of the level result window.
+            static const std::set<std::string> kCapitalised = {
+                "ui/showInvisible_01", "text/levelResult", "text/levelName", "text/gameName", "text/killScore",
+                "text/goldBonus",      "text/lifeBonus",   "text/totalScore", "text/bestScore"};
+            if (!kCapitalised.count(name)) {
                 EXPECT_EQ(lower, name) << e.path();
             }
         }
