@@ -318,6 +318,28 @@ TEST_F(HUDBattleTest, ResultButtonsRestartOrSetTheAfterShopAction)
     EXPECT_TRUE(map->towers.empty());
     EXPECT_TRUE(hud().Empty());
     EXPECT_EQ(hud().fadeState, 0);
+
+    // "done" opens the shop; what its return does next depends on the result:
+    // a lost level is played again, a won one leads on.
+    struct Case {
+        bool won;
+        int after;
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 2}}) {
+        ASSERT_TRUE(map->StartLevelFromText(Battle::Track(Battle::Wave(1, 1, 1000))));
+        c.won ? map->Victory() : map->Defeat();
+        hud().Update(0.0f);
+        map->OnClick(642.0f, 608.0f);
+        EXPECT_EQ(map->ScreenState(), TDMap::Shop) << c.won;
+        EXPECT_EQ(map->afterShopAction, c.after) << c.won;
+        EXPECT_EQ(map->shopReturnTarget, "game");
+    }
+    // "menu" leads to the level list.
+    ASSERT_TRUE(map->StartLevelFromText(Battle::Track(Battle::Wave(1, 1, 1000))));
+    map->Defeat();
+    hud().Update(0.0f);
+    map->OnClick(512.0f, 608.0f);
+    EXPECT_EQ(map->ScreenState(), TDMap::LevelList);
 }
 
 TEST_F(HUDBattleTest, UnlockMessageShowsEachItemThenStartsPlay)
@@ -371,7 +393,9 @@ TEST_F(HUDBattleTest, LevelNameBannerFadesInHoldsAndFadesOut)
     for (const Step& step : steps) {
         banner.Update(step.dt);
         EXPECT_EQ(banner.phase, step.phase);
-        if (step.alive) EXPECT_NEAR(banner.Opacity(), step.opacity, 1e-4f);
+        if (step.alive) {
+            EXPECT_NEAR(banner.Opacity(), step.opacity, 1e-4f);
+        }
         EXPECT_EQ(banner.alive, step.alive);
     }
 }
