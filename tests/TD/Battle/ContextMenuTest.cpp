@@ -308,7 +308,9 @@ TEST(ContextMenuTest, SimCommandsGoThroughTheMenuRules)
         ASSERT_EQ(commands.size(), 1u) << step.line;
         std::string why;
         EXPECT_EQ(ExecuteSimCommand(map, commands[0], &why), step.acts) << step.line;
-        if (!step.acts) EXPECT_EQ(why, step.why) << step.line;
+        if (!step.acts) {
+            EXPECT_EQ(why, step.why) << step.line;
+        }
     }
 }
 
