@@ -1,6 +1,7 @@
 // Checks the assembled demo data root (build/<preset>/data_root): every file the sheets,
 // levels, fonts and sound table name is present, the sheets read without a message, the
 // levels fit the episode table and can be routed, and the music decodes.
+#include "TD/Data/LocalStrings.h"
 #include "TD/Data/TDSheets.h"
 
 #include <gtest/gtest.h>
@@ -272,8 +273,12 @@ TEST(DataRootFiles, EveryLayoutEntryHasItsPictureAndALowerCaseName)
             std::string lower = name;
             for (char& c : lower)
                 c = char(std::tolower(static_cast<unsigned char>(c)));
-            // "ui/showInvisible_01" is the one name the field asks for with a capital letter.
-            if (name != "ui/showInvisible_01") {
+            // Names asked for with capital letters: a badge of the field and the
+            // text areas of the level result window.
+            static const std::set<std::string> kCapitalised = {
+                "ui/showInvisible_01", "text/levelResult", "text/levelName", "text/gameName", "text/killScore",
+                "text/goldBonus",      "text/lifeBonus",   "text/totalScore", "text/bestScore"};
+            if (!kCapitalised.count(name)) {
                 EXPECT_EQ(lower, name) << e.path();
             }
         }
@@ -485,6 +490,20 @@ TEST_F(DataRoot, FieldPicturesSpellsUnlocksAndStringsExist)
             for (const std::string& id : Split(ids, ','))
                 EXPECT_TRUE(keys.count("unlock_" + id)) << "unlock_" << id;
         }
+}
+
+TEST(DataRootStrings, TextsThatRunIntoANameOrNumberKeepTheirSpace)
+{
+    // The reader keeps a value's last spaces only before the "\r" of a
+    // line, so the strings file has Windows line ends throughout.
+    const std::string text = ReadFile(kRoot / "td/strings_en.csv");
+    LocalStrings strings(text, "");
+    EXPECT_EQ(strings.Get(u"greet_1"), u"Welcome, ");
+    EXPECT_EQ(strings.Get(u"game_nextwave"), u"Next wave in ");
+    size_t lines = 0, windowsEnds = 0;
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1), ++lines)
+        if (at > 0 && text[at - 1] == '\r') ++windowsEnds;
+    EXPECT_EQ(windowsEnds, lines);
 }
 
 } // namespace

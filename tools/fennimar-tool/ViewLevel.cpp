@@ -1,17 +1,24 @@
 // `fennimar-tool view` mode for a level in play:
 //   view <data root> level --episode E --level L [--mode M] [--commands FILE] [--time S] [--debug 1|3]
-//        [--screenshot FILE]
+//        [--click X,Y]... [--move X,Y] [--announce 1] [--screenshot FILE]
 // Loads the level with the game's battlefield, plays the command file (the
 // format of `fennimar-tool sim`) for S seconds of frame time at 60 frames a
-// second, and draws the field. In a window the battle then goes on in real
-// time, with the remaining commands at their times.
+// second, and draws the field. Then each --click presses and releases the
+// pointer at a design-area point as the player does, a quarter of a second
+// apart, and --move leaves the pointer at a point (a radial menu's choice
+// shows its range). --announce 1 starts the level with what the game
+// announces: the unlock message of its new towers and spells, or the banner
+// with its name. In a window the battle then goes on in real time, with the
+// remaining commands at their times.
 #include "ViewMode.h"
 
 #include "Core/Base/Random.h"
+#include "Core/Base/StringConvert.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/Render.h"
 #include "Core/Resource/ResourceManager.h"
 #include "TD/Battle/TDBattleData.h"
+#include "TD/Battle/TDBattleListener.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDResources.h"
 #include "TD/Battle/TDSimulation.h"
@@ -47,13 +54,29 @@ struct LevelOptions {
     std::string commands;   // text of the command file
     float time = 0.0f;
     bool debug[4] = {false, false, false, false};   // overlays 1 and 3
+    std::vector<std::pair<float, float>> clicks;
+    bool moved = false;
+    std::pair<float, float> move;
+    bool announce = false;
 };
+
+
 
 bool ParseNumber(const std::string& text, double& out)
 {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return !text.empty() && end && *end == '\0';
+}
+
+bool ParsePoint(const std::string& text, std::pair<float, float>& out)
+{
+    const size_t comma = text.find(',');
+    double x = 0.0, y = 0.0;
+    if (comma == std::string::npos || !ParseNumber(text.substr(0, comma), x) || !ParseNumber(text.substr(comma + 1), y))
+        return false;
+    out = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
 }
 
 bool ParseLevelOptions(const std::vector<std::string>& args, LevelOptions& out, std::string& error)
@@ -68,6 +91,9 @@ bool ParseLevelOptions(const std::vector<std::string>& args, LevelOptions& out, 
         else if (flag == "--mode" && numeric && number >= 0 && number <= 3) out.mode = static_cast<int>(number);
         else if (flag == "--time" && numeric && number >= 0 && number <= 36000) out.time = static_cast<float>(number);
         else if (flag == "--debug" && (value == "1" || value == "3")) out.debug[value[0] - '0'] = true;
+        else if (std::pair<float, float> point; flag == "--click" && ParsePoint(value, point)) out.clicks.push_back(point);
+        else if (flag == "--move" && ParsePoint(value, out.move)) out.moved = true;
+        else if (flag == "--announce" && value == "1") out.announce = true;
         else if (flag == "--commands") {
             const std::filesystem::path path = kCallerFolder / value;   // an absolute value stays as it is
             std::ifstream file(path, std::ios::binary);
@@ -115,20 +141,31 @@ public:
         mPictures = std::make_unique<TDSpritePictures>(render);
         mEffects = std::make_unique<TDFieldEffects>(*mPictures);
         SetRandomCounter(0);
-        mMap = std::make_unique<TDMap>(mData.Services(nullptr, mEffects.get(), [](const std::u16string& key) {
+        // Silent: the viewer shows the battle through the same listener as the game.
+        mListener.AddObserver(mEffects.get());
+        TDBattleServices services = mData.Services(nullptr, &mListener, [](const std::u16string& key) {
             return LocalStrings::Instance().Get(key);
-        }));
+        });
+        if (mOptions.announce)
+            services.newUnlocks = [this](const TDMap& map) {
+                return mData.unlocks.NewUnlocks(map.episode, map.levelIndex, map.mode);
+            };
+        mMap = std::make_unique<TDMap>(std::move(services));
         mMap->spellRows = mData.spellRows;
-        // The HUD over the field, as the player sees it, with the font of its counters.
-        mFont = resource::ResourceManager::Instance().Get<render::BMFont>(kHUDFontMain);
-        if (mFont) {
-            mFont->SetRenderer(&render);
-            if (!mFont->IsLoaded() && mFont->Load() != KV_OK) std::fprintf(stderr, "view: the HUD font is missing\n");
+        // The HUD over the field, as the player sees it, with the fonts of its counters and windows.
+        for (const char16_t* path : {kHUDFontMain, kHUDFontLarge, u"td/data/fonts/main_32_2"}) {
+            resource::ResourceHandle<render::BMFont> font = resource::ResourceManager::Instance().Get<render::BMFont>(path);
+            if (!font) continue;
+            font->SetRenderer(&render);
+            if (!font->IsLoaded() && font->Load() != KV_OK)
+                std::fprintf(stderr, "view: the font %s is missing\n", base::ConvertToNarrow(path).c_str());
+            mFonts.push_back(std::move(font));
         }
         HUDServices hudServices;
         hudServices.render = &render;
         hudServices.localize = [](const std::u16string& key) { return LocalStrings::Instance().Get(key); };
         mMap->CreateHUD(hudServices);
+        mMap->GetHUD()->showSecondWindow = [this](std::unique_ptr<HUDWindow> window) { mBanner = std::move(window); };
         if (!mMap->LoadLevel(mOptions.mode, mOptions.episode, mOptions.level)) {
             std::fprintf(stderr, "view: level %d of episode %d (mode %d) is missing or broken\n", mOptions.level,
                          mOptions.episode, mOptions.mode);
@@ -146,6 +183,13 @@ public:
             }
             Step(kStep);
         }
+        for (const auto& [x, y] : mOptions.clicks) {
+            mMap->OnMouseMove(x, y);
+            mMap->OnMouseDown(x, y);
+            mMap->OnClick(x, y);
+            for (int step = 0; step < 15; ++step) Step(kStep);
+        }
+        if (mOptions.moved) mMap->OnMouseMove(mOptions.move.first, mOptions.move.second);
         std::printf("level %d of episode %d, mode %d, after %.2f s: %zu enemies, %zu towers, gold %d\n",
                     mOptions.level, mOptions.episode, mOptions.mode, mClock, mMap->units.size(),
                     mMap->towers.size(), mMap->economy.gold);
@@ -157,7 +201,12 @@ public:
     KVResultEnum Draw(render::Graphics& graphics) override
     {
         HUD* hud = mMap->GetHUD();
-        return mView->Draw(graphics, [hud](render::Graphics& g) { return hud->Draw(g); });
+        KV_RETURN_IF_FAILED(mView->Draw(graphics, [hud](render::Graphics& g) {
+            KV_RETURN_IF_FAILED(hud->Draw(g));
+            return hud->DrawWindows(g, 0);
+        }));
+        KV_RETURN_IF_FAILED(hud->DrawWindows(graphics, 1));
+        return mBanner ? mBanner->Draw(graphics) : KV_OK;
     }
 
 private:
@@ -171,6 +220,10 @@ private:
         }
         mMap->Update(dt);
         mView->Update(dt);
+        if (mBanner) {
+            if (mBanner->alive) mBanner->Update(dt);
+            else mBanner.reset();
+        }
         mClock += dt;
     }
 
@@ -179,15 +232,19 @@ private:
     size_t mNext = 0;
     float mClock = 0.0f;
     TDBattleData mData;
-    resource::ResourceHandle<render::BMFont> mFont;
+    std::vector<resource::ResourceHandle<render::BMFont>> mFonts;   // the screens' fonts, held loaded
     std::unique_ptr<TDSpritePictures> mPictures;
     std::unique_ptr<TDFieldEffects> mEffects;
+    TDBattleListener mListener;
     std::unique_ptr<TDMap> mMap;
     std::unique_ptr<TDFieldView> mView;
+    std::unique_ptr<HUDWindow> mBanner;   // the game window's second slot
 };
 
 const ViewMode kLevelMode(
-    "level", "a level in play: level --episode E --level L [--mode M] [--commands FILE] [--time S] [--debug 1|3]",
+    "level",
+    "a level in play: level --episode E --level L [--mode M] [--commands FILE] [--time S] [--debug 1|3] "
+    "[--click X,Y]... [--move X,Y] [--announce 1]",
     [](const std::u16string& path) { return path == u"level"; },
     [](const std::u16string&, const std::vector<std::string>& options, std::string& error) -> std::unique_ptr<ViewScene> {
         LevelOptions parsed;

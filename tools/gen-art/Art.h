@@ -45,6 +45,11 @@ bool PaintMenuButtons(LayoutWriter& layout, const std::string& kind, int w, int 
 
 // The episode row, level grid and upgrades shop layouts (td/episode_select, td/level_select, td/shop).
 bool PaintMenuLists(const std::filesystem::path& root);
+// The windows over a battle: the level result td/ui_levelresult and the unlock message
+// td/data/message with an icon per announced tower and spell.
+bool PaintBattleWindows(const std::filesystem::path& root);
+// A spell button's emblem on a 72 x 72 canvas: 0 meteor, 1 blizzard, 2 acid rain, 3 roots, 4 hammer.
+void PaintSpellIcon(Canvas& c, int kind);
 
 // Documentation previews composed from a generated data root (gen-art --preview).
 bool PaintPreviews(const std::filesystem::path& root, const std::filesystem::path& out);

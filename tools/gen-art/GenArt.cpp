@@ -25,6 +25,7 @@ bool PaintSprites(const std::filesystem::path& root)
     bool ok = art::PaintUnits(root);
     ok = art::PaintTowers(root) && ok;
     ok = art::PaintUiParts(root) && ok;
+    ok = art::PaintBattleWindows(root) && ok;
     screens.join();
     return ok && screensOk;
 }

@@ -112,6 +112,11 @@ void SpellIcon(Canvas& c, int kind)
 
 } // namespace
 
+void PaintSpellIcon(Canvas& c, int kind)
+{
+    SpellIcon(c, kind);
+}
+
 bool PaintScreens(const std::filesystem::path& root)
 {
     bool ok = true;

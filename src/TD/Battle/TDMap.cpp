@@ -180,6 +180,7 @@ bool TDMap::StartLevelFromText(std::string_view text, const std::string& cacheBy
     SetScreenState(Playing);
     StartMusic();
     BuildGeometry(cacheBytes);
+    if (mHUD && services.newUnlocks) mHUD->AnnounceLevel(services.newUnlocks(*this));
     return true;
 }
 
@@ -190,7 +191,8 @@ void TDMap::StartMusic()
 
 void TDMap::ClearField()
 {
-    // Projectiles and field modifiers point at units and towers: they go first.
+    // The menu, projectiles and field modifiers point at units and towers: they go first.
+    contextMenu.reset();
     bullets.clear();
     fieldModifiers.clear();
     units.clear();
@@ -215,6 +217,8 @@ void TDMap::LoadGems()
 
 void TDMap::ResetLevel()
 {
+    // Whatever screen was open over the previous level goes with it.
+    if (mHUD) mHUD->PopAll();
     ClearField();
     ++levelSerial;
 
@@ -322,6 +326,10 @@ void TDMap::Update(float dt)
     if (focusedEnemy && focusedEnemy->IsDying()) focusedEnemy = nullptr;
     for (TDSpellSlot& slot : spellSlots) slot.Update(s);
     if (mHUD) mHUD->Update(dt);
+    if (contextMenu) {
+        contextMenu->Update(dt);
+        if (!contextMenu->active || mScreenState != Playing) contextMenu.reset();
+    }
     if (mScreenState != Playing) return;
 
     UpdateDrops(1.5f * s);
@@ -602,6 +610,7 @@ void TDMap::Finish(bool victory)
     Events().PlaySound(victory ? "winSound" : "loseSound");
     ComputeResult(victory);
     Events().OnLevelResult(victory);
+    if (mHUD) mHUD->ShowLevelResult();
 }
 
 void TDMap::ComputeResult(bool victory)
@@ -782,9 +791,44 @@ bool TDMap::ChooseTowerItem(TDTower& tower, int tier)
     return true;
 }
 
+std::unique_ptr<TDContextMenu> TDMap::MenuForSpot(int spotIndex, bool quiet)
+{
+    if (spotIndex < 0 || static_cast<size_t>(spotIndex) >= level.spots.size()) return nullptr;
+    auto menu = std::make_unique<TDContextMenu>(*this, quiet);
+    for (const auto& tower : towers)
+        if (tower->spotIndex == spotIndex) {
+            menu->OpenTower(*tower);
+            return menu;
+        }
+    if (level.spots[static_cast<size_t>(spotIndex)].available) menu->OpenBuild(spotIndex);
+    else menu->OpenPurchase(spotIndex);
+    return menu;
+}
+
+bool TDMap::ActOnOffer(const TDContextMenu& menu, int value)
+{
+    const TDContextMenuItem* item = menu.FindValue(value);
+    if (!item) return false;
+    switch (menu.kind) {
+    case TDContextMenu::Build: return BuildTower(value, menu.spotIndex) != nullptr;
+    case TDContextMenu::SpotPurchase: return BuySpot(menu.spotIndex);
+    case TDContextMenu::TowerTiers:
+    case TDContextMenu::TowerUpdate:
+        if (!menu.tower) return false;
+        if (value == 0) {
+            if (resultKind != 0) return false;
+            SellTower(*menu.tower);
+            return true;
+        }
+        return ChooseTowerItem(*menu.tower, value);
+    default: return false;
+    }
+}
+
 void TDMap::SellTower(TDTower& tower)
 {
     if (resultKind != 0) return;
+    if (contextMenu && contextMenu->tower == &tower) contextMenu->tower = nullptr;
     const TDProto& row = tower.TierRow();
     int value = static_cast<int>(row.cost);
     if (&row != &tower.Base()) value += static_cast<int>(tower.Base().cost);

@@ -1,5 +1,6 @@
 #pragma once
 #include "TD/Battle/TDBullet.h"
+#include "TD/Battle/TDContextMenu.h"
 #include "TD/Battle/TDCrystal.h"
 #include "TD/Battle/TDEconomy.h"
 #include "TD/Battle/TDLevel.h"
@@ -37,6 +38,9 @@ struct TDBattleServices {
     std::function<void(TDTower& tower)> applyTowerLevelUpgrades;
     // Whether a tower or spell id may be used on the map's current level.
     std::function<bool(const TDMap& map, int protoId)> isAvailable;
+    // The ids the current level announces as new when it starts (an empty
+    // list: the level-name banner). Empty hook: a level starts unannounced.
+    std::function<std::vector<int>(const TDMap& map)> newUnlocks;
     // Sets the health, budget and reward bonuses from the bought global upgrades.
     std::function<void(TDMap& map)> applyGlobalUpgrades;
     // The shown text of a string key; empty shows the key itself.
@@ -117,6 +121,16 @@ public:
     // dt x game speed).
     void Update(float dt);
 
+    // The menu a click on this spot opens: the tower's when one stands on it,
+    // else building or buying the spot; null for no such spot. `quiet`: no
+    // sound and no tutorial event (the simulation asks without a click).
+    std::unique_ptr<TDContextMenu> MenuForSpot(int spotIndex, bool quiet);
+    // The field's command rules: acts on the choice `value` of the menu's
+    // offers as the player's press on it does (build, buy the spot, buy an
+    // update, upgrade to a tier, sell; -1 none). A value the menu does not
+    // offer does nothing. False when nothing was done.
+    bool ActOnOffer(const TDContextMenu& menu, int value);
+
     // Player commands on the field. Each returns whether it acted; none acts
     // once the level has its result.
     TDTower* BuildTower(int protoId, int spotIndex);
@@ -193,6 +207,11 @@ public:
     TDUnit* focusedEnemy = nullptr;
     int selectedSpell = -1;   // key of the selected spell button, -1 none
     bool cheatKeys = false;   // the debugging keys, switched on from the options dialog
+    // The open radial menu, at most one; discarded once closed or when the
+    // screen leaves play.
+    std::unique_ptr<TDContextMenu> contextMenu;
+    // The only spot whose click opens a menu (the tutorial pins it); -1 any.
+    int pinnedSpot = -1;
 
     // Waves.
     std::vector<TDWaveProto*> activeWaves;
@@ -245,12 +264,22 @@ private:
     bool CommandNameEntry(const std::string& button);
     bool CommandPlaying(float x, float y);
     bool CommandPaused(const std::string& button);
+    // The level result window's buttons.
+    bool CommandResult(const std::string& button);
+    bool CommandUnlock(const std::string& button);
     // A battle button of the HUD ("pause_btn", "play_btn", "speed_btn", their
     // lit twins, "ok"); false for any other name.
     bool CommandBattleButton(const std::string& button);
-    // Selects or deselects the spell button under the pointer; false when
-    // the pointer is on none.
-    bool CommandSpellButton(float x, float y);
+    // Selects or deselects the spell button under the pointer (`selected`
+    // tells a new selection); true when the click ends there.
+    bool CommandSpellButton(float x, float y, bool& selected);
+    // A press on the field while playing: the wave hint, the enemy focus and
+    // the open menu's choice; false when it went to none of them.
+    bool PressOnField(float x, float y);
+    bool PressOnMenu(float x, float y);
+    // A click on a build spot or a tower opens, closes or drops the menu;
+    // false when the click hit neither.
+    bool ClickSpotOrTower(float x, float y);
 
     void ClearField();
     void ResetLevel();

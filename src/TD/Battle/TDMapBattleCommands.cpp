@@ -1,8 +1,11 @@
 // The command handler while a level is in play: a released pointer casts the
-// selected spell, collects a drop, presses a battle button or selects a spell
-// button, in that order. Under the in-game menu it answers the menu.
+// selected spell, collects a drop, presses a battle button, selects a spell
+// button or opens the radial menu of a build spot or a tower, in that order.
+// Under the in-game menu it answers the menu, over a finished level the
+// result window.
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDBattleEvents.h"
+#include "TD/Progress/TDProfile.h"
 #include "TD/Screens/HUD.h"
 #include "TD/Screens/HUDIngameMenu.h"
 
@@ -25,12 +28,52 @@ bool TDMap::CommandPaused(const std::string& button)
     return true;
 }
 
+bool TDMap::CommandResult(const std::string& button)
+{
+    if (button == "restart") {
+        mHUD->PopAll();
+        StartLevel();
+        return true;
+    }
+    if (button == "menu") {
+        mHUD->PopAll();
+        mHUD->ShowLevelList();
+        return true;
+    }
+    if (button == "done" || button == "close") {
+        mHUD->PopAll();
+        // After the shop a lost level is played again, a won one leads on.
+        afterShopAction = resultKind == 2 ? 2 : 1;
+        shopReturnTarget = "game";
+        mHUD->ShowShop(1);
+        return true;
+    }
+    return false;
+}
+
+bool TDMap::CommandUnlock(const std::string& button)
+{
+    if (button != "ok") return false;
+    mHUD->PopTop();
+    mHUD->fadeState = 0;
+    SetScreenState(Playing);
+    SetGameSpeed(1.0f);
+    mHUD->ShowLevelName();
+    // A player who already bought the tutorial's build spot goes on from there.
+    const bool spotBought = services.profile && services.profile->GetTutorialStepState(5) == 2;
+    Events().TutorialEvent(spotBought ? "buildspot_bought" : "unlock_window_close");
+    return true;
+}
+
 bool TDMap::CommandPlaying(float x, float y)
 {
     if (selectedSpell != -1 && mHUD->HitTestItem(x, y) == -1) return CastSpell(selectedSpell, x, y);
     if (CollectDropAt(x, y)) return true;
     if (CommandBattleButton(mHUD->ButtonAt(x, y))) return true;
-    return CommandSpellButton(x, y);
+    bool selected = false;
+    if (CommandSpellButton(x, y, selected)) return true;
+    // A spell button just selected still lets the click reach a spot below it.
+    return ClickSpotOrTower(x, y) || selected;
 }
 
 bool TDMap::CommandBattleButton(const std::string& button)
@@ -59,7 +102,7 @@ bool TDMap::CommandBattleButton(const std::string& button)
     return true;
 }
 
-bool TDMap::CommandSpellButton(float x, float y)
+bool TDMap::CommandSpellButton(float x, float y, bool& selected)
 {
     const int item = mHUD->HitTestItem(x, y);
     const auto& buttons = mHUD->SpellButtons();
@@ -73,7 +116,8 @@ bool TDMap::CommandSpellButton(float x, float y)
     if (item < 0 || static_cast<size_t>(item) >= buttons.size()) return true;
     Events().PlaySound("simple");
     selectedSpell = buttons[static_cast<size_t>(item)]->key;
+    selected = true;
     // The key-4 spell needs no target: it strikes at once.
     if (selectedSpell == 4) CastSpell(selectedSpell, x, y);
-    return true;
+    return false;
 }

@@ -10,6 +10,9 @@ bool TDMap::RunScreenCommand(float x, float y)
     switch (mScreenState) {
     case Playing: return CommandPlaying(x, y);
     case Paused: return CommandPaused(mHUD->ButtonAt(x, y));
+    case Won:
+    case Lost: return CommandResult(mHUD->ButtonAt(x, y));
+    case UnlockMessage: return CommandUnlock(mHUD->ButtonAt(x, y));
     case ModalMessage: return CommandModal(mHUD->ButtonAt(x, y));
     case Splash:
     case Intro: return CommandSplash(mHUD->ButtonAt(x, y));

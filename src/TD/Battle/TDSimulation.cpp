@@ -5,6 +5,7 @@
 #include "Core/File/FileManager.h"
 #include "TD/Battle/TDBattleData.h"
 #include "TD/Battle/TDBattleEvents.h"
+#include "TD/Battle/TDBattleListener.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDNumber.h"
 #include "TD/Battle/TDResources.h"
@@ -157,6 +158,7 @@ std::string WhyRefused(const TDMap& map, const TDSimCommand& command)
         const TDProto* row = map.FindProto(command.b);
         if (!at) return "no " + spot;
         if (!row) return "no tower type " + std::to_string(command.b);
+        if (row->type != 1 || row->parent != -1) return "row " + std::to_string(command.b) + " is not a tower to build";
         if (!map.IsAvailable(command.b)) return "tower type " + std::to_string(command.b) + " is locked";
         if (!at->available) return spot + " is not bought";
         if (!at->shown) return spot + " holds a tower";
@@ -201,28 +203,26 @@ std::string WhyRefused(const TDMap& map, const TDSimCommand& command)
     return "refused";
 }
 
+// The field commands act as a press on the menu that a click on the spot
+// opens: only what that menu offers, at its price.
+bool ChooseOnSpot(TDMap& map, int spot, int kind, int value)
+{
+    const std::unique_ptr<TDContextMenu> menu = map.MenuForSpot(spot, true);
+    return menu && menu->kind == kind && map.ActOnOffer(*menu, value);
+}
+
 bool Execute(TDMap& map, const TDSimCommand& command)
 {
     switch (command.kind) {
-    case TDSimCommand::Build:
-        return map.BuildTower(command.b, command.a) != nullptr;
-    case TDSimCommand::BuySpot:
-        return map.BuySpot(command.a);
-    case TDSimCommand::Upgrade: {
-        // As through the tower menu: the tier's updates come first, and the
-        // count of bought updates starts again on the new tier.
-        TDTower* tower = TowerOnSpot(map, command.a);
-        return tower && OwedUpdates(*tower) == 0 && map.ChooseTowerItem(*tower, command.b);
-    }
-    case TDSimCommand::Update: {
-        TDTower* tower = TowerOnSpot(map, command.a);
-        return tower && OwedUpdates(*tower) > 0 && map.BuyTierUpdate(*tower);
-    }
+    case TDSimCommand::Build: return ChooseOnSpot(map, command.a, TDContextMenu::Build, command.b);
+    case TDSimCommand::BuySpot: return ChooseOnSpot(map, command.a, TDContextMenu::SpotPurchase, 1);
+    // The tier's updates come first, and the count of bought updates starts
+    // again on the new tier.
+    case TDSimCommand::Upgrade: return command.b > 0 && ChooseOnSpot(map, command.a, TDContextMenu::TowerTiers, command.b);
+    case TDSimCommand::Update: return ChooseOnSpot(map, command.a, TDContextMenu::TowerUpdate, 1);
     case TDSimCommand::Sell: {
-        TDTower* tower = TowerOnSpot(map, command.a);
-        if (!tower) return false;
-        map.SellTower(*tower);
-        return true;
+        const std::unique_ptr<TDContextMenu> menu = map.MenuForSpot(command.a, true);
+        return menu && menu->tower && map.ActOnOffer(*menu, 0);
     }
     case TDSimCommand::Cast:
         return map.CastSpell(command.a, command.x, command.y);
@@ -435,7 +435,9 @@ TDSimResult RunSimulation(const TDSimOptions& options)
 
     const TDMap* mapView = nullptr;
     TraceWriter trace(result.trace, mapView);
-    TDMap map(data.Services(profile.profile.get(), &trace));
+    TDBattleListener listener;
+    listener.AddObserver(&trace);
+    TDMap map(data.Services(profile.profile.get(), &listener));
     mapView = &map;
     map.spellRows = data.spellRows;
 

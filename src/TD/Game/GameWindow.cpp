@@ -8,9 +8,11 @@
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/Render.h"
 #include "Core/Resource/ResourceManager.h"
+#include "Core/Sound/SoundSystem.h"
 #include "Core/Sound/SoundTags.h"
 #include "Framework/GameApplication.h"
 #include "Framework/GameWindow.h"
+#include "TD/Battle/TDBattleListener.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDResources.h"
 #include "TD/Data/LocalStrings.h"
@@ -42,6 +44,7 @@ GameWindow::~GameWindow()
     mSecondWindow.reset();
     mView.reset();
     mMap.reset();
+    mListener.reset();
     mEffects.reset();
     mPictures.reset();
 }
@@ -81,8 +84,20 @@ KVResultEnum GameWindow::Initialise()
 
     mPictures = std::make_unique<TDSpritePictures>(mRender);
     mEffects = std::make_unique<TDFieldEffects>(*mPictures);
+    // The battle is heard through the sound table and seen through the field effects.
+    mListener = std::make_unique<TDBattleListener>();
+    mListener->AddObserver(mEffects.get());
+    mListener->playSound = [](const std::string& name) { qv::SoundTags::Instance().Play(base::ConvertToWide(name)); };
+    mListener->playMusic = [](const std::string& path) { qv::SoundTags::Instance().PlayMusic(base::ConvertToWide(path)); };
+    mListener->stopMusic = [] {
+        SoundSystem& sound = SoundSystem::Instance();
+        sound.SetPlaylist({});
+        sound.PlayMusic("");
+    };
     auto localize = [](const std::u16string& key) { return LocalStrings::Instance().Get(key); };
-    mMap = std::make_unique<TDMap>(mData.Services(mProfile.get(), mEffects.get(), localize));
+    TDBattleServices services = mData.Services(mProfile.get(), mListener.get(), localize);
+    services.newUnlocks = [this](const TDMap& map) { return mData.unlocks.NewUnlocks(map.episode, map.levelIndex, map.mode); };
+    mMap = std::make_unique<TDMap>(std::move(services));
     mMap->spellRows = mData.spellRows;
     mMap->mode = mProfile->GetMode();
     mMap->economy.gems = mProfile->GetGems();
@@ -105,6 +120,7 @@ KVResultEnum GameWindow::Initialise()
     hud.switchScreenMode = [&application] {
         if (application.GetWindow()) application.GetWindow()->RequestScreenMode();
     };
+    mMap->GetHUD()->showSecondWindow = [this](std::unique_ptr<HUDWindow> window) { mSecondWindow = std::move(window); };
 
     // A profile file that could not be read was set aside: the main menu
     // tells the player once.

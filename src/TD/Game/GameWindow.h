@@ -17,6 +17,7 @@ class Graphics;
 class Render;
 } // namespace render
 class HUDWindow;
+class TDBattleListener;
 class TDFieldEffects;
 class TDFieldView;
 class TDMap;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<TDProfile> mProfile;
     std::unique_ptr<TDSpritePictures> mPictures;
     std::unique_ptr<TDFieldEffects> mEffects;
+    std::unique_ptr<TDBattleListener> mListener;
     std::unique_ptr<TDMap> mMap;
     std::unique_ptr<TDFieldView> mView;
     int mViewLevelSerial = 0;   // the battlefield's level start the view was built for

@@ -73,6 +73,13 @@ void HUD::PopTop()
     mWindows.pop_back();
 }
 
+void HUD::PopAll()
+{
+    mPending.clear();
+    while (!mWindows.empty()) PopTop();
+    fadeState = 0;
+}
+
 void HUD::ShowModalMessage(const std::u16string& caption, const std::u16string& text, int returnState)
 {
     mMap.modalReturnState = returnState;

@@ -29,6 +29,8 @@ public:
     using HUDWindow::Services;
     // Removes the top window at once and destroys it.
     void PopTop();
+    // Removes every window, pending ones too, and switches the dimming off.
+    void PopAll();
     HUDWindow* Top() const { return mWindows.empty() ? nullptr : mWindows.back().get(); }
     const std::vector<std::unique_ptr<HUDWindow>>& Windows() const { return mWindows; }
     size_t PendingCount() const { return mPending.size(); }
@@ -79,6 +81,18 @@ public:
     std::function<bool()> isWindowed;
     std::function<bool()> windowFits;
     std::function<void()> switchScreenMode;
+    // The result of the level that just ended, over the field.
+    void ShowLevelResult();
+    // What a level announces as it starts: no ids, the level-name banner;
+    // ids, the unlock message for them (a first id of -1: nothing).
+    void AnnounceLevel(const std::vector<int>& ids);
+    // The towers and spells a level makes available, one after the other.
+    void ShowUnlockMessage(const std::vector<int>& ids);
+    // The banner with the episode's title and the level's number.
+    void ShowLevelName();
+    // Set by the game: takes a window for its second slot (drawn over the
+    // screens, no input). Without it the banner is not shown.
+    std::function<void(std::unique_ptr<HUDWindow>)> showSecondWindow;
     // Asks the game to end (the main menu's quit).
     void RequestQuit() { Services().Quit(); }
     // Set by the game: tells once whether the profile file had to be set aside.

@@ -8,7 +8,10 @@
 #include "TD/Screens/HUDConfirmProfileDeletionDialog.h"
 #include "TD/Screens/HUDConfirmProfileResetDialog.h"
 #include "TD/Screens/HUDEpisodeSelectIOS.h"
+#include "TD/Screens/HUDLevelName.h"
+#include "TD/Screens/HUDLevelResult.h"
 #include "TD/Screens/HUDLevelSelect.h"
+#include "TD/Screens/HUDUnlockMessage.h"
 #include "TD/Screens/HUDMainMenu.h"
 #include "TD/Screens/HUDModalInput.h"
 #include "TD/Screens/HUDProfiles.h"
@@ -127,4 +130,39 @@ void HUD::ShowShop(int origin)
 {
     mMap.SetScreenState(TDMap::Shop);
     Push(std::make_unique<HUDShopWindow>(Services(), mMap, origin));
+}
+
+void HUD::ShowLevelResult()
+{
+    HUDLevelResult::Figures figures;
+    figures.victory = mMap.resultKind == 2;
+    figures.stars = mMap.outcome.stars;
+    figures.killScore = mMap.economy.killScore;
+    figures.comboTotal = mMap.economy.comboTotal;
+    figures.health = mMap.health;
+    figures.gemsGained = mMap.economy.gemsGained;
+    figures.score = mMap.outcome.score;
+    figures.bestScore = mMap.outcome.bestScore;
+    figures.mode = mMap.mode;
+    figures.episode = mMap.episode;
+    figures.level = mMap.levelIndex;
+    Push(std::make_unique<HUDLevelResult>(Services(), figures));
+}
+
+void HUD::AnnounceLevel(const std::vector<int>& ids)
+{
+    if (ids.empty()) ShowLevelName();
+    else if (ids.front() != -1) ShowUnlockMessage(ids);
+}
+
+void HUD::ShowUnlockMessage(const std::vector<int>& ids)
+{
+    mMap.SetScreenState(TDMap::UnlockMessage);
+    Push(std::make_unique<HUDUnlockMessage>(Services(), ids));
+}
+
+void HUD::ShowLevelName()
+{
+    if (showSecondWindow)
+        showSecondWindow(std::make_unique<HUDLevelName>(Services(), mMap.mode, mMap.episode, mMap.levelIndex));
 }

@@ -53,6 +53,7 @@ TDFieldView::TDFieldView(render::Render& render, const TDMap& map, TDSpritePictu
       mUnits(pictures, mMobShader.Get()),
       mTowers(pictures),
       mHints(pictures),
+      mMenuView(pictures),
       mMarker(TDResources::Instance().GetSpriteSet(u"td/enemy_spot"), "")
 {
 }
@@ -180,6 +181,8 @@ KVResultEnum TDFieldView::Draw(render::Graphics& graphics, const DrawHook& scree
     graphics.SetWorldTransform(previous);
     graphics.SetBlendMode(render::BlendAlpha);
     if (screens) KV_RETURN_IF_FAILED(screens(graphics));
+    // The radial menu over the HUD, under the effects and the upper windows.
+    if (mMap.contextMenu) mMenuView.Draw(graphics, mMap, *mMap.contextMenu);
     mEffects.DrawEffects(graphics, mMap, fieldShown);
     if (mDebug[1]) DrawWaveSchedule(graphics);
     graphics.SetColour(1, 1, 1, 1);

@@ -4,6 +4,7 @@
 #include "Core/Render/Image.h"
 #include "Core/Resource/ResourceTexture.h"
 #include "TD/Battle/TDAnimationPlayer.h"
+#include "TD/View/TDContextMenuView.h"
 #include "TD/View/TDDrawLists.h"
 #include "TD/View/TDFieldArtwork.h"
 #include "TD/View/TDTowerView.h"
@@ -89,6 +90,7 @@ private:
     TDUnitView mUnits;
     TDTowerView mTowers;
     TDWaveHints mHints;
+    TDContextMenuView mMenuView;
     TDFieldArtwork mArtwork;
     TDDrawLists mLists;
     TDAnimationPlayer mMarker;

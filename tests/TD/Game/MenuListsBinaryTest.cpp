@@ -102,7 +102,14 @@ TEST_F(MenuListsBinaryTest, PlayLeadsThroughTheEpisodeAndLevelListsIntoALevel)
                        "wait_state 6 5\n"
                        "wait 0.3\n"
                        "click 135 275\n"   // the first hardcore level
-                       "wait_state 0 20\n"
+                       "wait_state 11 20\n" // it announces its three spells
+                       "wait 0.5\n"
+                       "click 512 538\n"
+                       "wait 0.3\n"
+                       "click 512 538\n"
+                       "wait 0.3\n"
+                       "click 512 538\n"
+                       "wait_state 0 5\n"
                        "wait 0.5\n"
                        "quit\n",
                    output),
@@ -110,7 +117,7 @@ TEST_F(MenuListsBinaryTest, PlayLeadsThroughTheEpisodeAndLevelListsIntoALevel)
         << output;
     const std::string log = Read("log.html");
     std::string missing;
-    EXPECT_TRUE(InOrder(log, {"7 -> 5", "5 -> 6", "6 -> 16", "16 -> 6", "6 -> 3", "3 -> 0"}, missing))
+    EXPECT_TRUE(InOrder(log, {"7 -> 5", "5 -> 6", "6 -> 16", "16 -> 6", "6 -> 3", "3 -> 0", "0 -> 11", "11 -> 0"}, missing))
         << missing << "\n" << log;
     const std::string profiles = Read("profiles.xml");
     // The hardcore explanation is marked as shown, and both lists opened are marked as seen.

@@ -229,3 +229,175 @@ TEST_F(HUDBattleTest, FieldCommandsDoNothingOnceTheLevelHasAResult)
 }
 
 } // namespace
+
+#include "TD/Screens/HUDLevelName.h"
+#include "TD/Screens/HUDLevelResult.h"
+#include "TD/Screens/HUDUnlockMessage.h"
+
+namespace {
+
+const TDFrameEntry* Image(const HUDWindow& window, const std::string& name)
+{
+    for (const TDFrameEntry& image : window.Images())
+        if (image.name == name) return &image;
+    return nullptr;
+}
+
+std::u16string TextOf(const HUDWindow& window, const std::string& area)
+{
+    for (const auto& [name, text] : window.Texts())
+        if (name == area) return text;
+    return u"(none)";
+}
+
+TEST_F(HUDBattleTest, LevelResultShowsStarsAndGemsAndCountsTheScores)
+{
+    StartWithSpells();
+    map->economy.killScore = 120;
+    map->economy.gemsGained = 4;   // drops collected during the level
+    map->health = 12.5f;          // of 25: two stars
+    map->Victory();
+    hud().Update(0.0f);
+    ASSERT_EQ(hud().Windows().size(), 1u);
+    auto& result = dynamic_cast<HUDLevelResult&>(*hud().Top());
+    EXPECT_EQ(map->ScreenState(), TDMap::Won);
+    EXPECT_TRUE(Image(result, "star0")->shown);
+    EXPECT_TRUE(Image(result, "star1")->shown);
+    EXPECT_FALSE(Image(result, "star2")->shown);
+    EXPECT_TRUE(Image(result, "back_win")->shown);
+    EXPECT_FALSE(Image(result, "back_lose")->shown);
+    EXPECT_EQ(TextOf(result, "levelResult"), u"<game_win>");
+    // The episode's own title: its key carries the episode's index.
+    EXPECT_EQ(TextOf(result, "levelName"), u"<episode0> 1 - 1");
+    // Drops and the star award (3 + 5 for two new stars) alike.
+    EXPECT_EQ(TextOf(result, "gems"), u"<gems>: 12");
+    EXPECT_EQ(TextOf(result, "bestScore"), u"<game_best_score> 1370");
+
+    // The fade-in reaches full opacity, then each number counts up for a second.
+    hud().Update(0.125f);
+    EXPECT_FLOAT_EQ(result.alpha, 0.5f);
+    hud().Update(0.13f);
+    EXPECT_FLOAT_EQ(result.alpha, 1.0f);
+    EXPECT_EQ(result.Phase(), 1);
+    hud().Update(0.5f);
+    EXPECT_EQ(TextOf(result, "killScore"), u"<game_kill_score> 60");
+    hud().Update(0.6f);
+    EXPECT_EQ(TextOf(result, "killScore"), u"<game_kill_score> 120");
+    EXPECT_EQ(result.Phase(), 3);
+    hud().Update(1.1f);
+    EXPECT_EQ(TextOf(result, "lifeBonus"), u"<game_life_bonus> 1250");
+    hud().Update(1.1f);
+    EXPECT_EQ(TextOf(result, "totalScore"), u"<game_total_score> 1370");
+    EXPECT_EQ(result.Phase(), 5);
+}
+
+TEST_F(HUDBattleTest, LostLevelShowsNoStarsAndSkipsAnEmptyKillCount)
+{
+    StartWithSpells();
+    map->Defeat();
+    hud().Update(0.0f);
+    auto& result = dynamic_cast<HUDLevelResult&>(*hud().Top());
+    for (const char* hidden : {"star0", "star1", "star2", "back_win", "diffictly", "victory_label", "defeat_label"})
+        EXPECT_FALSE(Image(result, hidden)->shown) << hidden;
+    EXPECT_TRUE(Image(result, "back_lose")->shown);
+    EXPECT_EQ(TextOf(result, "levelResult"), u"<game_lose>");
+    hud().Update(0.3f);
+    EXPECT_EQ(result.Phase(), 3);
+}
+
+TEST_F(HUDBattleTest, ResultButtonsRestartOrSetTheAfterShopAction)
+{
+    StartWithSpells();
+    map->economy.gold = 10000;
+    ASSERT_NE(map->BuildTower(100, 0), nullptr);
+    map->Defeat();
+    hud().Update(0.0f);
+    // "restart": the level starts again with the result window gone.
+    map->OnClick(382.0f, 608.0f);
+    EXPECT_EQ(map->ScreenState(), TDMap::Playing);
+    EXPECT_TRUE(map->towers.empty());
+    EXPECT_TRUE(hud().Empty());
+    EXPECT_EQ(hud().fadeState, 0);
+
+    // "done" opens the shop; what its return does next depends on the result:
+    // a lost level is played again, a won one leads on.
+    struct Case {
+        bool won;
+        int after;
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 2}}) {
+        ASSERT_TRUE(map->StartLevelFromText(Battle::Track(Battle::Wave(1, 1, 1000))));
+        c.won ? map->Victory() : map->Defeat();
+        hud().Update(0.0f);
+        map->OnClick(642.0f, 608.0f);
+        EXPECT_EQ(map->ScreenState(), TDMap::Shop) << c.won;
+        EXPECT_EQ(map->afterShopAction, c.after) << c.won;
+        EXPECT_EQ(map->shopReturnTarget, "game");
+    }
+    // "menu" leads to the level list.
+    ASSERT_TRUE(map->StartLevelFromText(Battle::Track(Battle::Wave(1, 1, 1000))));
+    map->Defeat();
+    hud().Update(0.0f);
+    map->OnClick(512.0f, 608.0f);
+    EXPECT_EQ(map->ScreenState(), TDMap::LevelList);
+}
+
+TEST_F(HUDBattleTest, UnlockMessageShowsEachItemThenStartsPlay)
+{
+    std::vector<std::unique_ptr<HUDWindow>> banners;
+    map->services.newUnlocks = [](const TDMap&) { return std::vector<int>{10000, 36, 99}; };
+    map->CreateHUD(hudServices);
+    hud().showSecondWindow = [&](std::unique_ptr<HUDWindow> window) { banners.push_back(std::move(window)); };
+    ASSERT_TRUE(map->StartLevelFromText(Battle::Track(Battle::Wave(1, 1, 1000))));
+    EXPECT_EQ(map->ScreenState(), TDMap::UnlockMessage);
+    hud().Update(0.0f);
+    auto& message = dynamic_cast<HUDUnlockMessage&>(*hud().Top());
+    EXPECT_EQ(TextOf(message, "caption"), u"<unlock_caption>");
+    EXPECT_EQ(TextOf(message, "message"), u"<unlock_10000>");
+    EXPECT_EQ(message.HitTestItem(512.0f, 538.0f), -1);
+
+    // Each press on the button shows the next item; the field stays still.
+    map->OnClick(512.0f, 538.0f);
+    EXPECT_EQ(message.ShownId(), 36);
+    EXPECT_EQ(TextOf(message, "message"), u"<unlock_36>");
+    map->OnClick(512.0f, 538.0f);
+    // An id without a picture still gets its text.
+    EXPECT_EQ(message.ShownId(), 99);
+    EXPECT_EQ(TextOf(message, "message"), u"<unlock_99>");
+    EXPECT_EQ(map->ScreenState(), TDMap::UnlockMessage);
+    EXPECT_TRUE(banners.empty());
+
+    // After the last one: play at normal speed, and the level's banner.
+    map->OnClick(512.0f, 538.0f);
+    EXPECT_EQ(map->ScreenState(), TDMap::Playing);
+    EXPECT_FLOAT_EQ(map->gameSpeed, 1.0f);
+    EXPECT_TRUE(hud().Empty());
+    ASSERT_EQ(banners.size(), 1u);
+    auto& banner = dynamic_cast<HUDLevelName&>(*banners[0]);
+    EXPECT_EQ(banner.episodeTitle, u"<episode0>");
+    EXPECT_EQ(banner.levelLine, u"<level_d> 1");
+}
+
+TEST_F(HUDBattleTest, LevelNameBannerFadesInHoldsAndFadesOut)
+{
+    HUDLevelName banner(hudServices, 3, 1, 4);
+    EXPECT_EQ(banner.episodeTitle, u"<episodeHardcore1>");
+    EXPECT_EQ(banner.levelLine, u"<level_d> 5");
+    struct Step {
+        float dt;
+        int phase;
+        float opacity;
+        bool alive;
+    } steps[] = {{0.25f, 0, 0.5f, true}, {0.3f, 1, 1.0f, true}, {1.9f, 1, 1.0f, true},
+                 {0.2f, 2, 1.0f, true},  {0.25f, 2, 0.5f, true}, {0.3f, 2, 0.0f, false}};
+    for (const Step& step : steps) {
+        banner.Update(step.dt);
+        EXPECT_EQ(banner.phase, step.phase);
+        if (step.alive) {
+            EXPECT_NEAR(banner.Opacity(), step.opacity, 1e-4f);
+        }
+        EXPECT_EQ(banner.alive, step.alive);
+    }
+}
+
+} // namespace

@@ -434,7 +434,7 @@ TEST_F(FieldViewTest, FloatingLabels)
     for (float elapsed : {0.0f, 0.7f}) {
         map->economy.labels.clear();
         TDLabel& label = map->AddLabel(600, 500, 4);
-        label.text = u"5";
+        label.text = std::u16string(u"5");
         label.elapsed = elapsed;
         DrawField();
         const float alpha = elapsed > 0.5f ? 0.2f : 1.0f;

@@ -138,3 +138,66 @@ TEST(ViewLevelToolTest, QuitRequestEndsThePrePlay)
 }
 
 } // namespace
+
+namespace {
+
+SDL_Surface* ShotWith(const std::string& options, const fs::path& file, std::string& output, int* status = nullptr)
+{
+    const int code = test::RunTool("view '" + kRoot.string() + "' level --episode 0 --level 0 " + options +
+                                       " --screenshot '" + file.string() + "'",
+                                   output, true);
+    if (status) *status = code;
+    if (code != 0) return nullptr;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    return rgba;
+}
+
+// Pixels that differ inside a rectangle of the screen.
+int Changed(SDL_Surface* a, SDL_Surface* b, int left, int top, int width, int height)
+{
+    int changed = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) changed += At(a, x, y) != At(b, x, y);
+    return changed;
+}
+
+} // namespace
+
+// The player's pointer in the view: a click on a build spot opens its radial
+// menu around the spot; the level's announcement puts the unlock message in
+// the middle of the screen. The field is otherwise the same at the same time.
+TEST(ViewLevelToolTest, ClicksOpenMenusAndAnnouncementsShow)
+{
+    if (!fs::exists(kTool) || !fs::exists(kRoot / "td/levels_normal/level_01_01.xml"))
+        GTEST_SKIP() << "build the fennimar-tool and data_root targets first";
+    char pattern[] = "/tmp/kvviewclick_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+
+    std::string output;
+    SDL_Surface* plain = ShotWith("--time 3.25", folder / "plain.png", output);
+    ASSERT_NE(plain, nullptr) << output;
+    // The spot at (439, 367) of the design area, 171 pixels in from the screen's left edge.
+    SDL_Surface* menu = ShotWith("--time 3 --click 439,367", folder / "menu.png", output);
+    ASSERT_NE(menu, nullptr) << output;
+    EXPECT_GT(Changed(plain, menu, 610 - 120, 367 - 120, 240, 240), 5000);
+    // Far from the spot nothing changed.
+    EXPECT_EQ(Changed(plain, menu, 1100, 500, 200, 200), 0);
+
+    SDL_Surface* start = ShotWith("--time 0.5", folder / "start.png", output);
+    ASSERT_NE(start, nullptr) << output;
+    SDL_Surface* announced = ShotWith("--time 0.5 --announce 1", folder / "announced.png", output);
+    ASSERT_NE(announced, nullptr) << output;
+    EXPECT_GT(Changed(start, announced, 583, 284, 200, 200), 20000);
+
+    int status = 0;
+    EXPECT_EQ(ShotWith("--click 439", folder / "bad.png", output, &status), nullptr);
+    EXPECT_EQ(status, 2) << output;
+
+    for (SDL_Surface* s : {plain, menu, start, announced}) SDL_FreeSurface(s);
+    std::error_code error;
+    fs::remove_all(folder, error);
+}
