@@ -176,16 +176,17 @@ bool PaintMenus(const std::filesystem::path& root)
     // The in-game menu: a taller panel with its caption, an emblem over the top edge and a
     // column of large buttons.
     LayoutWriter ingame(root / "td/data/ingame");
-    const int menuW = 520, menuH = 440, menuLeft = 512 - menuW / 2, menuTop = 384 - menuH / 2;
+    const int menuW = 520, menuH = 600, menuLeft = 512 - menuW / 2, menuTop = 384 - menuH / 2;
     ok = ingame.AddImage("back", Panel(menuW, menuH), menuLeft, menuTop, false) && ok;
     Canvas emblem(96, 96);
     emblem.Fill(Circle(48, 48, 42), Style{C(0x6e4020), C(0xd9b44a), 3, 0.55f, 0.3f, 10, 1});
     emblem.Fill(Polygon({{48, 18}, {72, 48}, {48, 78}, {24, 48}}), Style{C(0xd9b44a), C(0x5a3a10), 2, 0.6f, 0.3f, 4, 1});
     ok = ingame.AddImage("main_menu_ico", emblem, 512 - 48, menuTop - 48, false) && ok;
     ok = ingame.AddArea("text/caption", menuLeft + 40, menuTop + 50, menuW - 80, 80) && ok;
-    const int mw = 320, mh = 84;
+    const int mw = 360, mh = 76;
     ok = PaintMenuButtons(ingame, "b1", mw, mh) && ok;
-    const std::pair<const char*, int> rows[] = {{"b1_resume", 210}, {"b1_close", 310}};
+    const std::pair<const char*, int> rows[] = {
+        {"b1_resume", 176}, {"b1_restart", 262}, {"b1_levels", 348}, {"b1_mmenu", 434}, {"b1_options", 520}};
     for (const auto& [name, centre] : rows) {
         ok = ingame.AddArea(std::string("button/") + name + "/pos", 512 - mw / 2, menuTop + centre - mh / 2, mw, mh) && ok;
         ok = ingame.AddArea(std::string("button/") + name + "/label", 512 - mw / 2 + 12, menuTop + centre - mh / 2 + 10,

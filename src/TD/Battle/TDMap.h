@@ -114,6 +114,10 @@ public:
     bool LoadLevel(int mode, int episode, int level);
     // Restarts the current level.
     bool StartLevel();
+    // What a confirmed message box asked for from the in-game menu: "restart"
+    // the level, leave it for the main menu ("mmenu") or the level list
+    // ("levels"). Any other command does nothing.
+    void ExecuteConfirmedCommand(const std::u16string& command);
     // Starts a level from a file's text (tests, tools).
     bool StartLevelFromText(std::string_view text, const std::string& cacheBytes = {});
 

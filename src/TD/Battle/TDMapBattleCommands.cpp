@@ -20,12 +20,35 @@ void TDMap::PauseWithMenu()
 
 bool TDMap::CommandPaused(const std::string& button)
 {
-    if (button != "resume" && button != "close") return false;
-    mHUD->PopTop();
-    mHUD->fadeState = 0;
-    // The level stays paused until the player starts it with a battle button.
-    SetScreenState(Playing);
-    return true;
+    if (button == "resume" || button == "close") {
+        mHUD->PopTop();
+        mHUD->fadeState = 0;
+        // The level stays paused until the player starts it with a battle button.
+        SetScreenState(Playing);
+        return true;
+    }
+    // Leaving or restarting loses the level's progress: the player confirms
+    // first, and the menu stays open when he does not.
+    if (button == "restart" || button == "mmenu" || button == "levels")
+        return mHUD->ShowMessageBox(u"progress_confirm_text", std::u16string(button.begin(), button.end()));
+    if (button == "options") return mHUD->ShowOptions();
+    return false;
+}
+
+void TDMap::ExecuteConfirmedCommand(const std::u16string& command)
+{
+    if (!mHUD) return;
+    if (command == u"restart") {
+        mHUD->PopTop();
+        StartLevel();
+        mHUD->fadeState = 0;
+    } else if (command == u"mmenu") {
+        mHUD->PopTop();
+        mHUD->ShowMainMenu();
+    } else if (command == u"levels") {
+        mHUD->PopTop();
+        mHUD->ShowLevelList();
+    }
 }
 
 bool TDMap::CommandResult(const std::string& button)

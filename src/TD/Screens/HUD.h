@@ -59,8 +59,8 @@ public:
     void ShowShop(int origin);
     // A message box (a modal widget dialog above every screen) with the
     // localized text of `textKey`. Without a command it only informs; with
-    // one it asks, and confirming hands the command to
-    // `executeConfirmedCommand`. False when it cannot be built.
+    // one it asks, and confirming hands the command to the battlefield's
+    // `ExecuteConfirmedCommand`. False when it cannot be built.
     bool ShowMessageBox(const std::u16string& textKey, const std::u16string& command = {});
     // The options dialog (volumes, window or full screen, profile reset)
     // above the current screen. False when it cannot be built.
@@ -73,8 +73,6 @@ public:
     // screen state stay as they are.
     void ShowConfirmProfileDeletion();
     void ShowConfirmProfileReset();
-    // Set by the game: runs a confirmed message-box command.
-    std::function<void(const std::u16string& command)> executeConfirmedCommand;
     // Set by the game: puts a window into its active window slot.
     std::function<void(std::unique_ptr<HUDWindow> window)> setActiveWindow;
     // Set by the game: what the options dialog needs of the application.

@@ -78,10 +78,22 @@ KVResultEnum HUDButtonOver::Draw(render::Graphics& graphics)
         auto draw = graphics.DrawText(label);
         draw->anchorX = 2;
         draw->anchorY = 2;
-        draw.Scale(scale, scale)
+        const float fit = LabelFit();
+        draw.Scale(scale * fit, scale * fit)
             .Translate(mLabelRect.x + mLabelRect.width / 2 + offsetX, mLabelRect.y + mLabelRect.height / 2)
             .Finish();
         graphics.SetFont(nullptr);
     }
     return KV_OK;
+}
+
+float HUDButtonOver::LabelFit()
+{
+    if (mFittedLabel == label) return mLabelFit;
+    mFittedLabel = label;
+    mLabelFit = 1.0f;
+    float width = 0.0f, height = 0.0f;
+    if (font && HUDMeasureText(*font.Get(), label, 0.0f, width, height) && width > mLabelRect.width)
+        mLabelFit = mLabelRect.width / width;
+    return mLabelFit;
 }

@@ -3,6 +3,7 @@
 #include "TD/Screens/HUDServices.h"
 #include "TD/View/TDFrameEntry.h"
 
+#include <optional>
 #include <string>
 
 namespace file {
@@ -30,7 +31,11 @@ public:
     void OnMouseUp(float, float) override { state = 0; }
 
     void SetLabel(std::u16string text) { label = std::move(text); }
-    void SetFont(resource::ResourceHandle<render::BMFont> value) { font = std::move(value); }
+    void SetFont(resource::ResourceHandle<render::BMFont> value)
+    {
+        font = std::move(value);
+        mFittedLabel.reset();
+    }
     bool Placed() const { return placed; }
 
     std::string command;
@@ -44,9 +49,14 @@ public:
 
 private:
     const TDFrameEntry& Current() const { return state == 0 ? mNormal : mOver; }
+    // The label's scale: 1, or smaller so that a long label keeps within the
+    // width of its area. Measured again only when the label or font changes.
+    float LabelFit();
 
     resource::ResourceHandle<render::BMFont> font;
     TDFrameEntry mNormal, mOver, mLabelRect;
     bool hasLabel = false;
     bool placed = false;
+    std::optional<std::u16string> mFittedLabel;
+    float mLabelFit = 1.0f;
 };

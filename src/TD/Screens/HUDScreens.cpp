@@ -43,12 +43,10 @@ void HUD::ShowMainMenu()
 
 bool HUD::ShowMessageBox(const std::u16string& textKey, const std::u16string& command)
 {
-    return GalloxDialog::Open(std::make_unique<TMessageBox>(Services(), textKey, command,
-                                                            [this](const std::u16string& confirmed) {
-                                                                if (executeConfirmedCommand)
-                                                                    executeConfirmedCommand(confirmed);
-                                                            }),
-                              Services().frames);
+    return GalloxDialog::Open(
+        std::make_unique<TMessageBox>(Services(), textKey, command,
+                                      [this](const std::u16string& confirmed) { mMap.ExecuteConfirmedCommand(confirmed); }),
+        Services().frames);
 }
 
 bool HUD::ShowOptions()

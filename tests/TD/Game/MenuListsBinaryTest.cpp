@@ -85,7 +85,7 @@ protected:
     std::filesystem::path home, userFolder;
 };
 
-TEST_F(MenuListsBinaryTest, PlayLeadsThroughTheEpisodeAndLevelListsIntoALevel)
+TEST_F(MenuListsBinaryTest, PlayLeadsThroughTheListsIntoALevelAndTheInGameMenuLeavesIt)
 {
     std::string output;
     ASSERT_EQ(Play(std::string(kToMainMenu) +
@@ -111,13 +111,29 @@ TEST_F(MenuListsBinaryTest, PlayLeadsThroughTheEpisodeAndLevelListsIntoALevel)
                        "click 512 538\n"
                        "wait_state 0 5\n"
                        "wait 0.5\n"
+                       "click 980 36\n"    // the in-game menu
+                       "wait_state 4 5\n"
+                       "wait 0.5\n"
+                       "move 512 518\n"    // "Main menu", then its confirmation
+                       "wait 0.2\n"
+                       "click 512 518\n"
+                       "wait 0.8\n"
+                       "move 450 530\n"    // a hand's path to OK
+                       "wait 0.1\n"
+                       "move 390 535\n"
+                       "wait 0.2\n"
+                       "click 390 535\n"
+                       "wait_state 7 5\n"
+                       "wait 0.3\n"
                        "quit\n",
                    output),
               0)
         << output;
     const std::string log = Read("log.html");
     std::string missing;
-    EXPECT_TRUE(InOrder(log, {"7 -> 5", "5 -> 6", "6 -> 16", "16 -> 6", "6 -> 3", "3 -> 0", "0 -> 11", "11 -> 0"}, missing))
+    EXPECT_TRUE(InOrder(log, {"7 -> 5", "5 -> 6", "6 -> 16", "16 -> 6", "6 -> 3", "3 -> 0", "0 -> 11", "11 -> 0",
+                              "0 -> 4", "4 -> 7"},
+                        missing))
         << missing << "\n" << log;
     const std::string profiles = Read("profiles.xml");
     // The hardcore explanation is marked as shown, and both lists opened are marked as seen.

@@ -208,6 +208,39 @@ TEST_F(HUDBattleTest, TheInGameMenuPausesAndResumeLeavesTheLevelPaused)
     EXPECT_FLOAT_EQ(map->gameSpeed, 1.0f);
 }
 
+// A confirmed "restart" closes the menu and plays the level afresh; a command
+// the menu never asks for leaves everything as it was.
+TEST_F(HUDBattleTest, ConfirmedRestartPlaysTheLevelAfreshOtherCommandsDoNothing)
+{
+    StartWithSpells();
+    // The level's file, as a restart reads it again.
+    map->levelPath = u"td/levels_normal/level_test.xml";
+    map->services.readFile = [](const std::u16string& path, std::string& out) {
+        if (path != u"td/levels_normal/level_test.xml") return false;
+        out = Battle::Track(Battle::Wave(1, 1, 1000));
+        return true;
+    };
+    map->SetGameSpeed(1.0f);
+    for (int i = 0; i < 40; ++i) map->Update(0.1f);
+    ASSERT_GT(map->simulatedTime, 0.0);
+    map->PauseWithMenu();
+    hud().Update(0.0f);
+
+    map->ExecuteConfirmedCommand(u"quit");
+    hud().Update(0.0f);
+    EXPECT_EQ(map->ScreenState(), TDMap::Paused);
+    EXPECT_EQ(hud().Windows().size(), 1u);
+
+    map->ExecuteConfirmedCommand(u"restart");
+    hud().Update(0.0f);
+    EXPECT_EQ(map->ScreenState(), TDMap::Playing);
+    EXPECT_TRUE(hud().Empty());
+    EXPECT_EQ(hud().fadeState, 0);
+    EXPECT_EQ(map->simulatedTime, 0.0);
+    EXPECT_TRUE(map->levelLoaded);
+    EXPECT_FLOAT_EQ(map->gameSpeed, 1.0f);
+}
+
 } // namespace
 
 namespace {
