@@ -1,13 +1,10 @@
 // The real game binary walked through the episode list, the level list and
 // the shop by input scripts, with a named profile prepared beforehand.
-#include "../../Support/RunTool.h"
+#include "GameBinarySupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -24,50 +21,18 @@ std::string ProfilesFixture()
            levels + "</levels></Profile></Profiles>\n";
 }
 
-// Logos clicked away, the intro skipped by a click: the main menu.
-constexpr const char* kToMainMenu = "wait_state 12 10\n"
-                                    "wait 0.3\n"
-                                    "click 500 300\n"
-                                    "click 500 300\n"
-                                    "click 500 300\n"
-                                    "wait_state 121 5\n"
-                                    "wait 0.3\n"
-                                    "click 500 300\n"
-                                    "wait_state 7 10\n"
-                                    "wait 0.5\n";
+// The shared start, then a moment for the menu's buttons to settle.
+const std::string kToMainMenu = std::string(gametest::kSkipToMainMenu) + "wait 0.5\n";
 
-class MenuListsBinaryTest : public ::testing::Test {
+class MenuListsBinaryTest : public gametest::GameBinaryTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kvlists_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        home = pattern;
-        userFolder = home / "Tallmere/Fennimar";
+        GameBinaryTest::SetUp();
         std::filesystem::create_directories(userFolder);
         std::ofstream(userFolder / "profiles.xml") << ProfilesFixture();
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-    }
-
-    int Play(const std::string& script, std::string& output)
-    {
-        const std::filesystem::path path = home / "script.txt";
-        std::ofstream(path) << script;
-        const std::string dataRoot = (std::filesystem::path(KV_BINARY_DIR) / "data_root").string();
-        return test::RunProgram(test::GamePath(), "--data_path '" + dataRoot + "'", output, true,
-                                "XDG_DATA_HOME='" + home.string() + "' KORVANE_INPUT_SCRIPT='" + path.string() + "'");
-    }
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream file(userFolder / name, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::string Read(const std::string& name) const { return gametest::ReadAll(userFolder / name); }
     // Whether the log holds these screen changes in this order.
     static bool InOrder(const std::string& log, const std::vector<std::string>& changes, std::string& missing)
     {
@@ -81,8 +46,6 @@ protected:
         }
         return true;
     }
-
-    std::filesystem::path home, userFolder;
 };
 
 TEST_F(MenuListsBinaryTest, PlayLeadsThroughTheListsIntoALevelAndTheInGameMenuLeavesIt)
