@@ -106,6 +106,8 @@ public:
     // top window.
     void OnClick(float x, float y);
     void OnMouseWheel(int delta);
+    // A character goes to the screens; while playing with the debugging
+    // keys on, it may also be one of them.
     void OnChar(char16_t character);
     void OnKeyDown(int key);
 
@@ -211,6 +213,9 @@ public:
     TDUnit* focusedEnemy = nullptr;
     int selectedSpell = -1;   // key of the selected spell button, -1 none
     bool cheatKeys = false;   // the debugging keys, switched on from the options dialog
+    // Toggled by the debugging keys "1" to "3": 1 the wave schedule and
+    // tower target lines, 3 areas and ranges (2 is free); the view draws them.
+    bool debugFlags[4] = {false, false, false, false};
     // The open radial menu, at most one; discarded once closed or when the
     // screen leaves play.
     std::unique_ptr<TDContextMenu> contextMenu;
@@ -281,6 +286,8 @@ private:
     // the open menu's choice; false when it went to none of them.
     bool PressOnField(float x, float y);
     bool PressOnMenu(float x, float y);
+    // The debugging keys: overlays, cooldowns, gems, health, gold, result, reload.
+    void RunDebugKey(char16_t character);
     // A click on a build spot or a tower opens, closes or drops the menu;
     // false when the click hit neither.
     bool ClickSpotOrTower(float x, float y);

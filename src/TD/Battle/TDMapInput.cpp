@@ -121,6 +121,29 @@ void TDMap::OnMouseWheel(int delta)
 void TDMap::OnChar(char16_t character)
 {
     if (mHUD) mHUD->OnChar(character);
+    if (cheatKeys && mScreenState == Playing) RunDebugKey(character);
+}
+
+void TDMap::RunDebugKey(char16_t character)
+{
+    switch (character) {
+    case u'1':
+    case u'2':
+    case u'3':
+        debugFlags[character - u'0'] = !debugFlags[character - u'0'];
+        break;
+    case u'4':
+        for (TDSpellSlot& slot : spellSlots) slot.cooldown = 0.0f;
+        break;
+    case u'c': economy.AddGems(100); break;
+    case u'h': health = startHealth = 100.0f; break;
+    case u'l': Defeat(); break;
+    case u'm': AddGold(1000, "debug key"); break;
+    // A level start rereads the sheets before it builds the field.
+    case u'r': StartLevel(); break;
+    case u'w': Victory(); break;
+    default: break;
+    }
 }
 
 void TDMap::OnKeyDown(int key)

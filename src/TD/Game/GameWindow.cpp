@@ -157,6 +157,7 @@ KVResultEnum GameWindow::OnUpdate(float dt)
         mViewLevelSerial = mMap->levelSerial;
         mView->StartLevel();
     }
+    for (int flag : {1, 3}) mView->SetDebugFlag(flag, mMap->debugFlags[flag]);
     mView->Update(dt);
     return KV_OK;
 }
@@ -165,13 +166,16 @@ KVResultEnum GameWindow::OnPostDraw(render::Graphics* context, layer::Layer*)
 {
     render::Graphics& graphics = *context;
     HUD* hud = mMap->GetHUD();
-    KV_RETURN_IF_FAILED(mView->Draw(graphics, [hud](render::Graphics& g) {
+    // The banner lies over the HUD but under the dimming and every window,
+    // so a menu opened while it still shows covers it.
+    HUDWindow* banner = mSecondWindow.get();
+    KV_RETURN_IF_FAILED(mView->Draw(graphics, [hud, banner](render::Graphics& g) {
         KV_RETURN_IF_FAILED(hud->Draw(g));
+        if (banner) KV_RETURN_IF_FAILED(banner->Draw(g));
         return hud->DrawWindows(g, 0);
     }));
     KV_RETURN_IF_FAILED(hud->DrawWindows(graphics, 1));
-    for (HUDWindow* window : {mSecondWindow.get(), mActiveWindow.get()})
-        if (window) KV_RETURN_IF_FAILED(window->Draw(graphics));
+    if (mActiveWindow) KV_RETURN_IF_FAILED(mActiveWindow->Draw(graphics));
     return KV_OK;
 }
 

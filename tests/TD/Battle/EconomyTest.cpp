@@ -214,3 +214,43 @@ TEST(FrameTest, OneFrameRunsInItsFixedOrder)
 }
 
 } // namespace
+
+// The debugging keys act only while switched on and playing; each changes
+// what it names, and "r" starts the level again.
+TEST(DebugKeysTest, ActOnlyWhileSwitchedOnAndPlaying)
+{
+    TDBattleServices services;
+    const std::string level = Quiet();
+    services.readFile = [&level](const std::u16string& path, std::string& out) {
+        out = level;
+        return path == u"level.xml";
+    };
+    Battle battle(1, services);
+    TDMap& map = *battle.map;
+    map.levelPath = u"level.xml";
+    ASSERT_TRUE(map.StartLevel());
+    const int gold = map.economy.gold;
+    map.OnChar(u'm');
+    EXPECT_EQ(map.economy.gold, gold) << "keys are off until the options switch them on";
+
+    map.cheatKeys = true;
+    map.spellSlots = {TDSpellSlot{}};
+    map.spellSlots[0].cooldown = 5.0f;
+    for (char16_t key : {u'm', u'c', u'h', u'1', u'3', u'4', u'M', u'x'}) map.OnChar(key);
+    EXPECT_EQ(map.economy.gold, gold + 1000);
+    EXPECT_EQ(map.economy.gems, 100);
+    EXPECT_EQ(map.health, 100.0f);
+    EXPECT_EQ(map.startHealth, 100.0f);
+    EXPECT_TRUE(map.debugFlags[1] && map.debugFlags[3] && !map.debugFlags[2]);
+    EXPECT_EQ(map.spellSlots[0].cooldown, 0.0f);
+
+    map.SetScreenState(4);
+    map.OnChar(u'w');
+    EXPECT_EQ(map.resultKind, 0) << "no keys under the in-game menu";
+    map.SetScreenState(0);
+    map.OnChar(u'r');
+    EXPECT_TRUE(map.levelLoaded);
+    EXPECT_EQ(map.economy.gold, gold) << "the level started again";
+    map.OnChar(u'l');
+    EXPECT_EQ(map.resultKind, 1);
+}
