@@ -592,6 +592,9 @@ void TDMap::Victory()
 
 void TDMap::Defeat()
 {
+    // A defeat scores with no health left even when it comes early (the
+    // debugging key): no stars, no life bonus, no gems for stars.
+    if (mScreenState == Playing) health = 0.0f;
     Finish(false);
 }
 

@@ -125,6 +125,18 @@ TEST_F(ResultTest, StarsGemsAndBestScoreTable)
     EXPECT_EQ(mProfile->GetLastEpisode(), 5);
 }
 
+TEST_F(ResultTest, ADefeatWithHealthLeftScoresAsNoHealth)
+{
+    auto battle = Play(1, 5, 0);
+    battle->map->economy.killScore = 40;
+    battle->map->Defeat();   // health is still full, as after the debugging key
+    const TDLevelOutcome& out = battle->map->outcome;
+    EXPECT_EQ(out.stars, 0);
+    EXPECT_EQ(out.starGems, 0);
+    EXPECT_EQ(out.bestScore, 40);
+    EXPECT_EQ(mProfile->GetLevelResult(5, 0, 1).healthBonus, 0);
+}
+
 TEST_F(ResultTest, EpisodeBonusOnceEveryNormalLevelHasAStar)
 {
     // Stars in easy do not complete the episode.

@@ -137,3 +137,62 @@ TEST_F(MenuListsBinaryTest, ShopBuysResetsAndGoesBack)
 }
 
 } // namespace
+
+// A level is lost (through the debugging keys the options switch on, so the
+// test need not wait for the enemies) and started again from the result.
+TEST_F(MenuListsBinaryTest, ALostLevelShowsItsDefeatAndRestartsFromTheResult)
+{
+    std::string output;
+    ASSERT_EQ(Play(std::string(kToMainMenu) +
+                       "click 650 205\n"   // play
+                       "wait_state 5 5\n"
+                       "wait 0.5\n"
+                       "click 512 380\n"   // the first episode
+                       "wait_state 6 5\n"
+                       "wait 0.5\n"
+                       "click 616 165\n"   // the normal tab
+                       "wait 0.5\n"
+                       "click 260 275\n"   // level 2, which announces a tower and a spell
+                       "wait_state 11 20\n"
+                       "wait 0.5\n"
+                       "click 512 538\n"
+                       "wait 0.5\n"
+                       "click 512 538\n"
+                       "wait_state 0 5\n"
+                       "wait 0.5\n"
+                       "click 980 36\n"    // the in-game menu, then its options
+                       "wait_state 4 5\n"
+                       "wait 0.5\n"
+                       "click 512 605\n"
+                       // Slow frames on a loaded machine must not eat the
+                       // dialog's opening: it takes no clicks while it opens.
+                       "wait_frames 30\n"
+                       "wait 0.5\n"
+                       "click 642 542\n"   // debug keys on
+                       "wait 0.3\n"
+                       "click 642 645\n"   // OK
+                       "wait_frames 30\n"
+                       "wait 0.5\n"
+                       "click 512 260\n"   // resume
+                       "wait_state 0 5\n"
+                       "wait 0.3\n"
+                       "text l\n"          // lose
+                       "wait_state 2 5\n"
+                       "wait_frames 30\n"
+                       "wait 1\n"
+                       "click 382 612\n"   // restart
+                       "wait_state 11 20\n"
+                       "wait 0.3\n"
+                       "quit\n",
+                   output),
+              0)
+        << output;
+    const std::string log = Read("log.html");
+    std::string missing;
+    EXPECT_TRUE(InOrder(log, {"6 -> 3", "0 -> 11", "11 -> 0", "0 -> 4", "4 -> 0", "0 -> 2", "2 -> 3", "3 -> 0", "0 -> 11"},
+                        missing))
+        << missing << "\n" << log;
+    // The defeat stored nothing over the level's three stars.
+    const std::string profiles = Read("profiles.xml");
+    EXPECT_NE(profiles.find("n=\"1\" episode=\"0\" mode=\"1\" stars=\"3\""), std::string::npos) << profiles;
+}
