@@ -11,6 +11,7 @@
 #include "TD/Battle/TDResources.h"
 #include "TD/Data/TDProto.h"
 #include "TD/View/TDFieldEffects.h"
+#include "TD/View/TDLabelStack.h"
 #include "TD/View/TDSetPicture.h"
 #include "TD/View/TDSpritePictures.h"
 
@@ -27,6 +28,10 @@ constexpr float kBrushStep = 25.0f;
 constexpr float kCurveStep = 0.0001f;
 // The range picture's diameter in design units at scale 1.
 constexpr float kRadiusPicture = 336.0f;
+// Floating labels: text scale, and how far labels born on an enemy are
+// drawn above it so that they never cover it.
+constexpr float kLabelScale = 0.75f;
+constexpr float kLabelLift = 28.0f;
 
 bool StartsAbove(const std::string& name)
 {
@@ -288,18 +293,58 @@ void TDFieldView::DrawEntry(render::Graphics& graphics, const TDFrameEntry& entr
 
 void TDFieldView::DrawLabels(render::Graphics& graphics)
 {
-    render::BMFont* font = nullptr;
-    for (const TDLabel& label : mMap.economy.labels) {
-        const float alpha = label.elapsed > label.duration - 0.25f ? (label.duration - label.elapsed) * 4.0f : 1.0f;
-        graphics.SetColour(1, 1, 1, std::clamp(alpha, 0.0f, 1.0f));
+    const std::vector<TDLabel>& labels = mMap.economy.labels;
+    if (labels.empty()) return;
+    render::BMFont* font = MainFont();
+    // Each label as drawn: its icon centred on the position, its text at
+    // scale 0.75 from 14 units right of it, lifted over the enemy it names.
+    std::vector<const render::Image*> icons(labels.size(), nullptr);
+    std::vector<TDLabelStack::Box> boxes(labels.size());
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const TDLabel& label = labels[i];
         const char* icon = label.kind == 2 ? "ui/immune" : label.kind == 4 ? "ui/money" : nullptr;
-        if (icon)
-            if (const render::Image& picture = TDSetPicture(mPictures, kUi, icon)) DrawCentred(graphics, picture, label.x, label.y);
-        if (!label.text.empty() && (font || (font = MainFont()))) {
+        if (icon) {
+            const render::Image& picture = TDSetPicture(mPictures, kUi, icon);
+            if (picture) icons[i] = &picture;
+        }
+        const float iconW = icons[i] ? float(icons[i]->Width()) : 0.0f, iconH = icons[i] ? float(icons[i]->Height()) : 0.0f;
+        float textW = 0.0f, textH = 0.0f;
+        if (!label.text.empty() && font) {
+            auto measure = font->MakeTextParam(label.text);
+            measure->outWidth = &textW;
+            measure->outHeight = &textH;
+            measure.Finish();
+        }
+        const float lift = (label.kind == 2 || label.kind == 4) ? kLabelLift : 0.0f;
+        const float left = icons[i] ? label.x - iconW / 2 : label.x + 14.0f;
+        const float right = textW > 0.0f ? label.x + 14.0f + textW * kLabelScale : label.x + iconW / 2;
+        const float height = std::max(iconH, textH * kLabelScale);
+        boxes[i] = {left, label.y - lift - height / 2, right - left, height};
+    }
+    std::vector<TDLabelStack::Box> placed = boxes;
+    TDLabelStack::Place(placed);
+
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const TDLabel& label = labels[i];
+        const float x = label.x, y = label.y + (placed[i].top - boxes[i].top) -
+                                     ((label.kind == 2 || label.kind == 4) ? kLabelLift : 0.0f);
+        const float alpha =
+            std::clamp(label.elapsed > label.duration - 0.25f ? (label.duration - label.elapsed) * 4.0f : 1.0f, 0.0f, 1.0f);
+        graphics.SetColour(1, 1, 1, alpha);
+        if (icons[i]) DrawCentred(graphics, *icons[i], x, y);
+        if (!label.text.empty() && font) {
             graphics.SetFont(font);
-            auto draw = graphics.DrawText(label.text);
-            draw->anchorY = 2;
-            draw.Scale(0.75f, 0.75f).Translate(label.x + 14.0f, label.y).Finish();
+            // A dark outline keeps the text readable on any ground.
+            const float outline[5][2] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}, {0, 0}};
+            for (int pass = 0; pass < 5; ++pass) {
+                if (pass == 4) graphics.SetColour(1, 1, 1, alpha);
+                else graphics.SetColour(0.1f, 0.07f, 0.03f, alpha * 0.85f);
+                auto draw = graphics.DrawText(label.text);
+                draw->anchorY = 2;
+                draw.Scale(kLabelScale, kLabelScale)
+                    .Translate(x + 14.0f + outline[pass][0], y + outline[pass][1])
+                    .Finish();
+            }
             graphics.SetFont(nullptr);
         }
         graphics.SetColour(1, 1, 1, 1);
@@ -344,7 +389,7 @@ void TDFieldView::DrawAreas(render::Graphics& graphics)
         if (!font) continue;
         graphics.SetColour(1, 1, 1, 1);
         char number[32];
-        std::snprintf(number, sizeof number, "%g", double(r));
+        std::snprintf(number, sizeof number, "%.0f", double(r));
         const std::u16string text(number, number + std::char_traits<char>::length(number));
         graphics.SetFont(font);
         auto draw = graphics.DrawText(text);
@@ -366,7 +411,7 @@ void TDFieldView::DrawWaveSchedule(render::Graphics& graphics)
         std::string line;
         char item[48];
         for (const auto& entry : wave->entries) {
-            std::snprintf(item, sizeof item, "%d(%g) ", entry->id, double(entry->SpawnTime(wave->scale, wave->timeout)));
+            std::snprintf(item, sizeof item, "%d(%.1f) ", entry->id, double(entry->SpawnTime(wave->scale, wave->timeout)));
             line += item;
         }
         const std::u16string text(line.begin(), line.end());

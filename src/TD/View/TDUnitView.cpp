@@ -13,6 +13,9 @@
 
 namespace {
 
+// Space between a health bar and the picture under it, in design units.
+constexpr float kBarGap = 3.0f;
+
 const char* AnimationOf(const TDUnit& unit)
 {
     switch (unit.state) {
@@ -48,6 +51,24 @@ void ArgbToColour(uint32_t argb, float out[4])
     out[3] = float(argb >> 24) / 255.0f;
 }
 
+// The frame an animation shows at the unit's animation time (its last frame
+// once the time runs past it); null without frames.
+const TDSpriteFrame* FrameAt(const TDUnit& unit, const TDSpriteSet& set, const std::string& animation)
+{
+    const int count = set.FrameCount(animation);
+    if (count <= 0) return nullptr;
+    const int index = std::clamp(static_cast<int>(std::floor(unit.animTime * unit.Proto().fps)), 0, count - 1);
+    return set.Frame(animation, static_cast<size_t>(index));
+}
+
+// Where a frame's top edge is drawn: the layout's anchor (first frame of the
+// default animation) stands at the unit.
+float FrameTop(const TDUnit& unit, const TDSpriteSet& set, const TDSpriteFrame& frame)
+{
+    const TDSpriteFrame* anchor = set.Frame("", 0);
+    return unit.y + unit.drawOffsetY + frame.y - (anchor ? anchor->y : 0.0f);
+}
+
 } // namespace
 
 float TDUnitView::NextTwitch()
@@ -68,16 +89,12 @@ void TDUnitView::AddEntries(const TDUnit& unit, TDDrawLists& lists)
     const float alpha = unit.tint * unit.alpha;
 
     const std::string animation = AnimationOf(unit);
-    const int count = set->FrameCount(animation);
     const TDSpriteFrame* frame = nullptr;
-    if (count > 0) {
-        int index = 0;
-        if (unit.state == TDUnit::Held && animation == "death")
-            index = static_cast<int>(NextTwitch() + 0.5f) + 1;
-        else
-            index = static_cast<int>(std::floor(unit.animTime * row.fps));
-        if (index >= count) index = count - 1;
-        frame = set->Frame(animation, static_cast<size_t>(index < 0 ? 0 : index));
+    if (unit.state == TDUnit::Held && animation == "death") {
+        const int count = set->FrameCount(animation);
+        if (count > 0) frame = set->Frame(animation, static_cast<size_t>(std::min(count - 1, static_cast<int>(NextTwitch() + 0.5f) + 1)));
+    } else {
+        frame = FrameAt(unit, *set, animation);
     }
     if (!frame) {
         // No animation: the set's single picture at half size, its top-left
@@ -100,10 +117,10 @@ void TDUnitView::AddEntries(const TDUnit& unit, TDDrawLists& lists)
     // The layout's anchor (first frame of the default animation) stands at
     // the unit; facing left mirrors the layout about it.
     const TDSpriteFrame* anchor = set->Frame("", 0);
-    const float ax = anchor ? anchor->x : 0.0f, ay = anchor ? anchor->y : 0.0f;
+    const float ax = anchor ? anchor->x : 0.0f;
     const float s = unit.flip ? 1.0f : -1.0f;
     const float cx = unit.x + s * (ax - frame->x - frame->width / 2);
-    const float cy = unit.y + unit.drawOffsetY + frame->y + frame->height / 2 - ay;
+    const float cy = FrameTop(unit, *set, *frame) + frame->height / 2;
     TDPlaceEntry(entry, cx, cy, frame->width, frame->height, s * unit.drawOffsetX);
     entry.colour[3] = alpha;
     entry.flip = unit.flip;
@@ -138,7 +155,12 @@ void TDUnitView::DrawHealthBar(render::Graphics& graphics, const TDUnit& unit)
     if (!bar) return;
     const float alpha = unit.healthBarTimer >= 0.5f ? 1.0f : unit.healthBarTimer * 2.0f;
     const float width = float(bar.Width()), height = float(bar.Height());
-    const float left = unit.x - width / 2, top = unit.y - 0.75f * unit.spriteH - 20.0f;
+    // Pinned just over the picture the unit shows now; a unit without
+    // frames keeps the bar over its sprite's extent.
+    const TDSpriteSet* set = unit.Proto().sprite;
+    const TDSpriteFrame* frame = set ? FrameAt(unit, *set, AnimationOf(unit)) : nullptr;
+    const float top = frame ? FrameTop(unit, *set, *frame) - height - kBarGap : unit.y - 0.75f * unit.spriteH - 20.0f;
+    const float left = unit.x - width / 2;
     const float share = maxHealth > 0.0f ? std::fmin(std::fmax(unit.health / maxHealth, 0.0f), 1.0f) : 0.0f;
     graphics.SetColour(1, 0, 0, alpha);
     graphics.DrawImageInRect(bar, left, top, width, height).Finish();

@@ -269,8 +269,8 @@ TEST_F(FieldViewTest, CaretArtworkCoversTheGroundLayerOnly)
 // for the health left from the left edge, red for the rest.
 TEST_F(FieldViewTest, HealthBarOnlyWhenDamaged)
 {
-    // Sprite height 41 (the anchor's bottom edge): the 20 x 4 bar's top is at
-    // 400 - 0.75 x 41 - 20 = 349.25, its left edge at 490.
+    // The square the unit shows spans y - 20 .. y: the 20 x 4 bar sits 3
+    // over it (top 373), its left edge at 490.
     const struct {
         float health, timer;
         bool shown;
@@ -285,8 +285,8 @@ TEST_F(FieldViewTest, HealthBarOnlyWhenDamaged)
         unit.health = c.health;
         unit.healthBarTimer = c.timer;
         DrawField();
-        EXPECT_EQ(Near(Pixel(492, 351), 0xFF00FF00), c.shown) << std::hex << Pixel(492, 351);
-        EXPECT_EQ(Near(Pixel(507, 351), 0xFFFF0000), c.shown) << std::hex << Pixel(507, 351);
+        EXPECT_EQ(Near(Pixel(492, 375), 0xFF00FF00), c.shown) << std::hex << Pixel(492, 375);
+        EXPECT_EQ(Near(Pixel(507, 375), 0xFFFF0000), c.shown) << std::hex << Pixel(507, 375);
     }
 }
 
@@ -428,7 +428,8 @@ TEST_F(FieldViewTest, WaveHintCaptions)
 }
 
 // A label shows its icon on its position and its text at three quarters size
-// 14 to the right, fading out over its last quarter second.
+// 14 to the right, fading out over its last quarter second; a money label,
+// born on an enemy or a tower, is drawn 28 over it.
 TEST_F(FieldViewTest, FloatingLabels)
 {
     for (float elapsed : {0.0f, 0.7f}) {
@@ -440,9 +441,16 @@ TEST_F(FieldViewTest, FloatingLabels)
         const float alpha = elapsed > 0.5f ? 0.2f : 1.0f;
         const uint32_t yellow = 0xFF000000u | (uint32_t(255 * alpha + 0.5f) * 0x010100u);
         const uint32_t white = 0xFF000000u | (uint32_t(255 * alpha + 0.5f) * 0x010101u);
-        EXPECT_TRUE(Near(Pixel(600, 500), yellow)) << elapsed << ": " << std::hex << Pixel(600, 500);
-        EXPECT_TRUE(Near(Pixel(617, 500), white)) << elapsed << ": " << std::hex << Pixel(617, 500);
-        EXPECT_TRUE(Near(Pixel(617, 506), kClear)) << elapsed << ": " << std::hex << Pixel(617, 506);
+        EXPECT_TRUE(Near(Pixel(600, 472), yellow)) << elapsed << ": " << std::hex << Pixel(600, 472);
+        // The text lies on its dark outline: full white while fresh, a dim
+        // grey a fifth of the way to white when nearly gone.
+        if (elapsed == 0.0f) {
+            EXPECT_TRUE(Near(Pixel(617, 472), white)) << std::hex << Pixel(617, 472);
+        } else {
+            const uint32_t green = (Pixel(617, 472) >> 8) & 0xFF;
+            EXPECT_TRUE(green >= 0x30 && green <= 0x48) << std::hex << Pixel(617, 472);
+        }
+        EXPECT_TRUE(Near(Pixel(617, 480), kClear)) << elapsed << ": " << std::hex << Pixel(617, 480);
     }
 }
 
