@@ -221,7 +221,10 @@ void TDFieldEffects::Update(const TDMap& map, float dt)
         if (mSpeedMarker->state != ParticleEmitter::Playing) mSpeedMarker->SetState(ParticleEmitter::Playing);
     }
     AdvanceList(mEffects, s);
-    AdvanceList(mOneShots, dt);
+    // Under the level result every effect on the field stands still, the
+    // one-shot ones too.
+    const bool resultShown = map.ScreenState() == TDMap::Won || map.ScreenState() == TDMap::Lost;
+    AdvanceList(mOneShots, resultShown ? 0.0f : dt);
     // Projectiles and drops may have gone in any state (a level's end clears the drops).
     PruneGone(mProjectiles, map.bullets);
     PruneGone(mDrops, map.drops);

@@ -88,6 +88,15 @@ protected:
     std::unique_ptr<Battle> battle;
 };
 
+TEST_F(EffectsViewTest, UnderTheLevelResultEveryEffectStandsStill)
+{
+    ASSERT_NE(Map().BuildTower(100, 0), nullptr);   // its "build" effect plays once
+    ASSERT_EQ(effects.OneShots().size(), 1u);
+    Map().Victory();
+    Run(5.0f);
+    ASSERT_EQ(effects.OneShots().size(), 1u) << "paused, not played out";
+}
+
 TEST_F(EffectsViewTest, EachListRunsWithItsTimeStep)
 {
     ASSERT_NE(Map().BuildTower(100, 0), nullptr);
