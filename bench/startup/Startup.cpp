@@ -6,20 +6,17 @@
 //
 //   bench_startup [runs] [game binary] [data root]
 // (defaults: 10, build/release/src/fennimar, build/release/data_root)
+#include "../GameLaunch.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -38,27 +35,10 @@ constexpr const char* kScript = "wait_state 12 20\n"
 // Seconds to the main menu's first frame, or a negative value when the run failed.
 double RunOnce(const fs::path& game, const fs::path& data, const fs::path& home)
 {
-    fs::remove_all(home);
-    fs::create_directories(home);
-    std::ofstream(home / "script.txt") << kScript;
     const fs::path shot = home / "menu.png";
-    std::vector<std::string> env = {"XDG_DATA_HOME=" + home.string(), "KORVANE_INPUT_SCRIPT=" + (home / "script.txt").string(),
-                                    "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("XDG_DATA_HOME=", 0) && entry.rfind("KORVANE_INPUT_SCRIPT=", 0) &&
-            entry.rfind("SDL_VIDEODRIVER=", 0) && entry.rfind("SDL_AUDIODRIVER=", 0))
-            env.push_back(entry);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string program = game.string(), flag = "--data_path", root = data.string();
-    char* argv[] = {program.data(), flag.data(), root.data(), nullptr};
-
     const Clock::time_point start = Clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    const pid_t child = bench::LaunchGame(game, data, home, kScript);
+    if (child < 0) return -1;
     double seconds = -1;
     int status = 0;
     while (true) {
@@ -67,7 +47,7 @@ double RunOnce(const fs::path& game, const fs::path& data, const fs::path& home)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (seconds < 0 && fs::exists(shot)) seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    if (!bench::EndedWell(status)) return -1;
     return seconds;
 }
 

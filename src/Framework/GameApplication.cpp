@@ -258,6 +258,11 @@ std::string GameApplication::RunInputScript(float dt)
         Finish();
         return {};
     }
+    if (!step.report.empty()) {
+        KV_LOG(u"Input script: %s\n") << step.report;
+        std::printf("%s\n", step.report.c_str());
+        std::fflush(stdout);
+    }
     for (const input::InputScript::Event& event : step.events) {
         // Design units back to client pixels: the inverse of the pointer conversion.
         const float x = event.x / mFit.pointerScaleX - mFit.pointerOffsetX;

@@ -1,6 +1,8 @@
 #include "Core/Input/InputScript.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,22 @@ bool ToButton(const std::vector<std::string>& words, size_t index, int& out)
     else if (words[index] == "right") out = 3;
     else return false;
     return words.size() == index + 1;
+}
+
+// "frame times (line L): N frames, mean X ms, median Y ms, 99th percentile
+// Z ms, slowest W ms" of the measured frame-to-frame times.
+std::string SummariseFrameTimes(std::vector<float> times, int line)
+{
+    std::sort(times.begin(), times.end());
+    double sum = 0;
+    for (float t : times) sum += t;
+    const size_t n = times.size();
+    auto at = [&](double share) { return 1000.0 * times[std::min(n - 1, static_cast<size_t>(share * (n - 1) + 0.5))]; };
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "frame times (line %d): %zu frames, mean %.2f ms, median %.2f ms, 99th percentile %.2f ms, slowest %.2f ms",
+                  line, n, 1000.0 * sum / double(n), at(0.5), at(0.99), at(1.0));
+    return text;
 }
 
 } // namespace
@@ -88,6 +106,10 @@ bool InputScript::Parse(const std::string& text, std::string& error)
                 if (!ToInt(words[1], step.frames) || step.frames < 0) return bad("bad frame count");
                 step.kind = Command::Kind::WaitFrames;
             }
+        } else if (verb == "frame_times") {
+            if (words.size() != 2 || !ToInt(words[1], step.frames) || step.frames <= 0)
+                return bad("expects a frame count");
+            step.kind = Command::Kind::FrameTimes;
         } else if (verb == "wait_state") {
             step.kind = Command::Kind::WaitState;
             step.seconds = kDefaultStateTimeout;
@@ -153,6 +175,13 @@ InputScript::Frame InputScript::Step(float dt, int screenState)
             break;
         case Command::Kind::WaitFrames:
             if (mFramesWaited++ < step.frames) return frame;
+            break;
+        case Command::Kind::FrameTimes:
+            // The frame that starts the measurement counts from the next one.
+            if (mFramesWaited++ > 0) mFrameTimes.push_back(dt);
+            if (static_cast<int>(mFrameTimes.size()) < step.frames) return frame;
+            frame.report = SummariseFrameTimes(mFrameTimes, step.line);
+            mFrameTimes.clear();
             break;
         case Command::Kind::WaitState:
             if (screenState != step.state) {

@@ -26,6 +26,7 @@ public:
     struct Frame {
         std::vector<Event> events;
         std::string screenshot;  // save this frame's picture to this file
+        std::string report;      // a measurement finished this frame: its summary line
         bool failed = false;     // a wait ran out: the session fails
         std::string failure;
     };
@@ -42,7 +43,7 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Event, Wait, WaitFrames, WaitState, Screenshot } kind = Kind::Event;
+        enum class Kind { Event, Wait, WaitFrames, WaitState, Screenshot, FrameTimes } kind = Kind::Event;
         Event event;
         float seconds = 0;
         int frames = 0;
@@ -55,6 +56,7 @@ private:
     size_t mNext = 0;
     float mWaited = 0;   // in the current wait
     int mFramesWaited = 0;
+    std::vector<float> mFrameTimes;   // of the current measurement
     std::string mFolder; // relative screenshot paths start here
 };
 

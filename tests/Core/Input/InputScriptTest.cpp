@@ -59,11 +59,27 @@ TEST(InputScriptTest, StateWaitsPassOrFail)
     EXPECT_TRUE(script.Finished());
 }
 
+// The frames after the command's own are measured; the summary comes with
+// the last one and the script goes on in that frame.
+TEST(InputScriptTest, FrameTimesSummariseTheNextFrames)
+{
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("frame_times 4\nquit\n", error)) << error;
+    EXPECT_TRUE(script.Step(5.0f, 0).report.empty());   // the frame before: not measured
+    for (float dt : {0.010f, 0.030f, 0.020f}) EXPECT_TRUE(script.Step(dt, 0).report.empty());
+    const InputScript::Frame last = script.Step(0.040f, 0);
+    EXPECT_EQ(last.report, "frame times (line 1): 4 frames, mean 25.00 ms, median 30.00 ms, "
+                           "99th percentile 40.00 ms, slowest 40.00 ms");
+    ASSERT_EQ(last.events.size(), 1u);
+    EXPECT_EQ(last.events[0].kind, Kind::Quit);
+}
+
 TEST(InputScriptTest, BadLinesNameTheLine)
 {
     const char* const bad[] = {"jump 1 2", "move 1", "move 1 2 left", "click 1 2 middle", "wait -1",
                                "wait x",   "key",    "text",          "wait_state", "wait_frames 1.5",
-                               "quit now", "move 1e9 2"};
+                               "quit now", "move 1e9 2", "frame_times 0", "frame_times"};
     for (const char* line : bad) {
         InputScript script;
         std::string error;
