@@ -121,6 +121,7 @@ KVResultEnum GameWindow::Initialise()
         if (application.GetWindow()) application.GetWindow()->RequestScreenMode();
     };
     mMap->GetHUD()->showSecondWindow = [this](std::unique_ptr<HUDWindow> window) { mSecondWindow = std::move(window); };
+    mMap->GetHUD()->drawSideArt = [](render::Graphics& graphics) { return Game::Get().DrawSideArt(graphics); };
 
     // A profile file that could not be read was set aside: the main menu
     // tells the player once.

@@ -36,6 +36,13 @@ bool CoversField(int state)
            state == TDMap::Splash || state == TDMap::Intro || state == TDMap::ProfileList ||
            state == TDMap::NameEntryNew || state == TDMap::NameEntryRename;
 }
+// The menu screens, beside which the game's side pictures fill a wide screen.
+bool ShowsSideArt(int state)
+{
+    return state == TDMap::EpisodeList || state == TDMap::LevelList || state == TDMap::Shop ||
+           state == TDMap::ProfileList || state == TDMap::NameEntryNew || state == TDMap::NameEntryRename ||
+           state == TDMap::ModalMessage || state == TDMap::ShopResetConfirm;
+}
 } // namespace
 
 HUD::HUD(TDMap& map, const HUDServices& services) : HUDWindow(services), mMap(map)
@@ -217,6 +224,7 @@ KVResultEnum HUD::Draw(render::Graphics& graphics)
         KV_RETURN_IF_FAILED(DrawSpellButtons(graphics));
         KV_RETURN_IF_FAILED(HUDWindow::Draw(graphics));
     }
+    if (drawSideArt && ShowsSideArt(mMap.ScreenState())) KV_RETURN_IF_FAILED(drawSideArt(graphics));
     graphics.SetBlendMode(render::BlendAlpha);
     graphics.SetColour(1, 1, 1, 1);
     return KV_OK;

@@ -89,12 +89,15 @@ public:
     // The banner with the episode's title and the level's number.
     void ShowLevelName();
     // Set by the game: takes a window for its second slot (drawn over the
-    // screens, no input). Without it the banner is not shown.
+    // HUD, under its windows; no input). Without it the banner is not shown.
     std::function<void(std::unique_ptr<HUDWindow>)> showSecondWindow;
     // Asks the game to end (the main menu's quit).
     void RequestQuit() { Services().Quit(); }
     // Set by the game: tells once whether the profile file had to be set aside.
     std::function<bool()> takeProfileCorrupt;
+    // Set by the game: paints its side pictures into the columns beside the
+    // 1024-wide design area; called under the menu screens.
+    std::function<KVResultEnum(render::Graphics& graphics)> drawSideArt;
 
     // Counters, each from the battlefield's current values.
     void RefreshGold();

@@ -196,3 +196,18 @@ TEST_F(MenuListsBinaryTest, ALostLevelShowsItsDefeatAndRestartsFromTheResult)
     const std::string profiles = Read("profiles.xml");
     EXPECT_NE(profiles.find("n=\"1\" episode=\"0\" mode=\"1\" stars=\"3\""), std::string::npos) << profiles;
 }
+
+// On a screen wider than the design area the menu screens have the game's
+// side pictures beside them, not black columns.
+TEST_F(MenuListsBinaryTest, MenuScreensFillAWideScreenWithTheSidePictures)
+{
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string output;
+    ASSERT_EQ(Play(std::string(kToMainMenu) + "click 650 205\nwait_state 5 5\nwait 0.5\nscreenshot wide.png\nquit\n",
+                   output, "SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1920x1080x24'"),
+              0)
+        << output;
+    // Full screen at 1920 x 1080: the design area spans x 240 .. 1680.
+    const std::filesystem::path shot = home / "wide.png";
+    for (int x : {40, 120, 1800, 1880}) EXPECT_FALSE(gametest::IsBlack(gametest::PixelOf(shot, x, 540))) << x;
+}
