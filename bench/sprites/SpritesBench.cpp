@@ -1,8 +1,10 @@
 // Sprite throughput: the engine's command buffer on the OpenGL back end
-// against SDL_Renderer (OpenGL driver, batching on) on the same window, vsync
-// off, in one run, in alternating slices. Prints frames per second, device
-// draw calls per frame, the ratio and how far the two pictures differ, and
-// writes each contender's last frame as PNG.
+// against SDL_Renderer (OpenGL driver, batching on) and against the floor (the
+// same quads pre-built in a static buffer, drawn with the least the device
+// needs), on the same window, vsync off, in one run, in alternating slices.
+// Prints frames per second, device draw calls per frame, the engine's speed
+// over each other contender's and how far their pictures differ from the
+// engine's, and writes each contender's last frame as PNG.
 #include "Core/Render/BMFont.h"
 #include "Core/Render/GL/RenderGL.h"
 #include "Core/Render/Graphics.h"
@@ -27,6 +29,7 @@
 #include <ctime>
 #include <filesystem>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -355,7 +358,7 @@ double SdlDrawRuns(const Scene& scene)
     }
     if (!scene.rects.empty()) runs += 1;
     if (!scene.text.empty()) runs += 1;
-    return runs + 1; // the clear
+    return runs;
 }
 
 class SdlContender : public Contender {
@@ -455,6 +458,225 @@ private:
     SDL_Texture* mFontPage = nullptr;
 };
 
+// ---- the floor
+
+// What drawing the scene costs the device at the least: every quad of every
+// frame built once into a static vertex buffer (x, y, u, v, colour), the
+// simplest textured program, no work on the calling thread but a draw per
+// run of one blend mode. The pictures (and the glyph page and a white texel
+// for the rectangles) sit side by side on one texture, so that a run holds
+// quads of every picture and the scene keeps its drawing order, and with it
+// its pixels.
+class FloorContender : public Contender {
+public:
+    FloorContender(SDL_Window* window, const Scene& scene) : mWindow(window)
+    {
+        render::RenderGL::SetWindowAttributes();
+        mContext = SDL_GL_CreateContext(window);
+        if (!mContext) {
+            std::printf("floor: no GL context: %s\n", SDL_GetError());
+            return;
+        }
+        SDL_GL_MakeCurrent(window, mContext);
+        SDL_GL_SetSwapInterval(0);
+        if (!CreateProgram()) return;
+        const std::vector<int> left = CreateStrip(scene);
+        BuildQuads(scene, left);
+        mReady = glGetError() == GL_NO_ERROR;
+    }
+    ~FloorContender() override
+    {
+        if (!mContext) return;
+        Activate();
+        glDeleteBuffers(2, mBuffers);
+        glDeleteVertexArrays(1, &mVertexArray);
+        glDeleteTextures(1, &mTexture);
+        glDeleteProgram(mProgram);
+        SDL_GL_DeleteContext(mContext);
+    }
+    bool Ready() const override { return mReady; }
+    void Activate() override { SDL_GL_MakeCurrent(mWindow, mContext); }
+    double DrawCallsLastFrame() const override { return double(mRuns.size()); }
+
+    void Frame(bool present) override
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(mProgram);
+        glBindVertexArray(mVertexArray);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glEnable(GL_BLEND);
+        for (const Run& run : mRuns) {
+            glBlendFunc(GL_SRC_ALPHA, run.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glDrawElements(GL_TRIANGLES, GLsizei(run.quads * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(uintptr_t(run.firstQuad) * 6 * sizeof(uint32_t)));
+        }
+        if (present) SDL_GL_SwapWindow(mWindow);
+    }
+
+    std::vector<uint8_t> ReadFrame() override
+    {
+        std::vector<uint8_t> rows(kWidth * kHeight * 4), rgba(rows.size());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(&rgba[size_t(y) * kWidth * 4], &rows[size_t(kHeight - 1 - y) * kWidth * 4], kWidth * 4);
+        return rgba;
+    }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        uint32_t colour; // ARGB, read as BGRA bytes
+    };
+    struct Run {
+        bool additive;
+        uint32_t firstQuad, quads;
+    };
+
+    bool CreateProgram()
+    {
+        static const char* vertexText = R"(#version 330 core
+layout(location = 0) in vec2 pos;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 colour;
+out vec2 vUv;
+out vec4 vColour;
+void main()
+{
+    gl_Position = vec4(pos.x * (2.0 / 1024.0) - 1.0, 1.0 - pos.y * (2.0 / 768.0), 0.0, 1.0);
+    vUv = uv;
+    vColour = colour;
+}
+)";
+        static const char* pixelText = R"(#version 330 core
+uniform sampler2D picture;
+in vec2 vUv;
+in vec4 vColour;
+out vec4 fragColour;
+void main()
+{
+    fragColour = vColour * texture(picture, vUv);
+}
+)";
+        static_assert(kWidth == 1024 && kHeight == 768, "the floor's vertex program maps 1024 x 768 pixels");
+        mProgram = glCreateProgram();
+        for (auto [kind, text] : {std::pair{GL_VERTEX_SHADER, vertexText}, std::pair{GL_FRAGMENT_SHADER, pixelText}}) {
+            const GLuint shader = glCreateShader(kind);
+            glShaderSource(shader, 1, &text, nullptr);
+            glCompileShader(shader);
+            glAttachShader(mProgram, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(mProgram);
+        GLint linked = 0;
+        glGetProgramiv(mProgram, GL_LINK_STATUS, &linked);
+        if (!linked) std::printf("floor: the program does not link\n");
+        return linked != 0;
+    }
+
+    // Uploads the strip; returns the left edge of every picture on it (the
+    // glyph page and the white texel last).
+    std::vector<int> CreateStrip(const Scene& scene)
+    {
+        std::vector<const Picture*> parts;
+        for (const Picture& p : scene.pictures) parts.push_back(&p);
+        const Picture glyphs = MakeFontPage();
+        const Picture white{1, 1, {0xFFFFFFFFu}};
+        parts.push_back(&glyphs);
+        parts.push_back(&white);
+        std::vector<int> left;
+        mStripW = 0;
+        mStripH = 0;
+        for (const Picture* p : parts) {
+            left.push_back(mStripW);
+            mStripW += p->w;
+            mStripH = std::max(mStripH, p->h);
+        }
+        std::vector<uint32_t> strip(size_t(mStripW) * mStripH, 0);
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (int y = 0; y < parts[i]->h; ++y)
+                std::copy_n(&parts[i]->argb[size_t(y) * parts[i]->w], parts[i]->w, &strip[size_t(y) * mStripW + left[i]]);
+        glGenTextures(1, &mTexture);
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mStripW, mStripH, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     strip.data());
+        return left;
+    }
+
+    void AddQuad(std::vector<Vertex>& out, bool additive, float x, float y, float w, float h, float sx, float sy,
+                 float sw, float sh, uint32_t colour)
+    {
+        if (mRuns.empty() || mRuns.back().additive != additive)
+            mRuns.push_back({additive, uint32_t(out.size() / 4), 0});
+        ++mRuns.back().quads;
+        const float u0 = sx / mStripW, u1 = (sx + sw) / mStripW, v0 = sy / mStripH, v1 = (sy + sh) / mStripH;
+        out.push_back({x, y, u0, v0, colour});
+        out.push_back({x + w, y, u1, v0, colour});
+        out.push_back({x + w, y + h, u1, v1, colour});
+        out.push_back({x, y + h, u0, v1, colour});
+    }
+
+    // The quads in the scene's order: sprites, rectangles, glyphs.
+    void BuildQuads(const Scene& scene, const std::vector<int>& left)
+    {
+        std::vector<Vertex> vertices;
+        for (const Sprite& s : scene.sprites)
+            AddQuad(vertices, s.additive, s.x, s.y, float(s.srcW), float(s.srcH), float(left[s.texture] + s.srcX),
+                    float(s.srcY), float(s.srcW), float(s.srcH), s.colour);
+        const float whiteX = float(left.back()) + 0.25f; // well inside the white texel
+        for (const Rect& r : scene.rects) AddQuad(vertices, false, r.x, r.y, r.w, r.h, whiteX, 0.25f, 0.5f, 0.5f, r.colour);
+        const float glyphsX = float(left[left.size() - 2]);
+        float x = scene.textX, y = scene.textY;
+        for (char c : scene.text) {
+            if (c == '\n') {
+                x = scene.textX;
+                y += 12;
+                continue;
+            }
+            if (c != ' ')
+                AddQuad(vertices, false, x, y, 8, 12, glyphsX + float((c - 32) % 16 * 8), float((c - 32) / 16 * 12), 8,
+                        12, 0xFFFFFFFFu);
+            x += 8;
+        }
+        std::vector<uint32_t> indices;
+        for (uint32_t q = 0; q < vertices.size() / 4; ++q)
+            for (uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + corner);
+        glGenVertexArrays(1, &mVertexArray);
+        glBindVertexArray(mVertexArray);
+        glGenBuffers(2, mBuffers);
+        glBindBuffer(GL_ARRAY_BUFFER, mBuffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mBuffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, colour)));
+    }
+
+    SDL_Window* mWindow;
+    SDL_GLContext mContext = nullptr;
+    GLuint mProgram = 0;
+    GLuint mTexture = 0;
+    GLuint mVertexArray = 0;
+    GLuint mBuffers[2] = {0, 0};
+    int mStripW = 0, mStripH = 0;
+    std::vector<Run> mRuns;
+    bool mReady = false;
+};
+
 // Wall-clock time, and the CPU time of the whole process (the calling thread
 // and the GL driver's rasteriser threads): on a machine shared with other
 // work the wall clock swings with their load, the CPU time much less.
@@ -538,63 +760,71 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_sprites: cannot write the font files in %s\n", outDir.c_str());
         return 1;
     }
-    std::printf("%d alternating rounds of %.2f s per contender and scene. fps: frames per wall-clock second over all\n"
-                "rounds; cpu ms: process CPU time per frame (all threads); each x: median over the rounds of engine\n"
-                "speed / SDL speed (above 1: the engine is faster)\n",
+    std::printf("%d rounds of %.2f s per contender and scene, the contenders' order rotating from round to round.\n"
+                "fps: frames per wall-clock second over all rounds; x SDL, x floor: median over the rounds of the\n"
+                "engine's speed / that contender's speed (above 1: the engine is faster); cpu: process CPU ms per frame\n"
+                "(all threads); dr: device draw calls per frame\n",
                 rounds, kSecondsPerSlice);
-    std::printf("%-32s %7s %7s %7s %8s %8s %7s %7s %7s %8s\n", "scene", "eng fps", "SDL fps", "fps x", "eng cpu",
-                "SDL cpu", "cpu x", "eng dr", "SDL dr*", "differ**");
+    std::printf("%-32s %7s %7s %7s %7s %7s %7s %7s %7s %6s %6s %6s %8s %8s\n", "scene", "eng fps", "SDL fps", "flr fps",
+                "x SDL", "x floor", "eng cpu", "SDL cpu", "flr cpu", "eng dr", "SDL dr*", "flr dr", "diff SDL**",
+                "diff flr**");
     for (const Scene& scene : MakeScenes()) {
         if (!only.empty() && std::string(scene.name).find(only) == std::string::npos) continue;
         EngineContender engine(window, scene, fontPath, outDir);
         SdlContender sdl(window, scene);
-        if (!engine.Ready() || !sdl.Ready()) {
+        FloorContender floor(window, scene);
+        if (!engine.Ready() || !sdl.Ready() || !floor.Ready()) {
             std::printf("%-34s could not be set up\n", scene.name);
             continue;
         }
-        engine.Activate();
-        engine.Frame(true); // warm-up: programs, textures, buffers
-        sdl.Activate();
-        sdl.Frame(true);
-        Timing ours, theirs;
-        std::vector<double> ratios, cpuRatios;
+        struct Entry {
+            Contender* contender;
+            const char* name;
+            Timing total;
+            std::vector<double> ratios; // engine speed / this one's, per round
+            std::vector<uint8_t> pixels;
+        };
+        Entry entries[3] = {{&engine, "engine", {}, {}, {}}, {&sdl, "sdl", {}, {}, {}}, {&floor, "floor", {}, {}, {}}};
+        for (Entry& e : entries) {
+            e.contender->Activate();
+            e.contender->Frame(true); // warm-up: programs, textures, buffers
+        }
         for (int round = 0; round < rounds; ++round) {
-            // ABBA order: neither contender always runs right after the other.
-            Timing a, b;
-            if (round % 2 == 0) {
-                a = RunSlice(engine, "engine", kSecondsPerSlice);
-                b = RunSlice(sdl, "sdl", kSecondsPerSlice);
-            } else {
-                b = RunSlice(sdl, "sdl", kSecondsPerSlice);
-                a = RunSlice(engine, "engine", kSecondsPerSlice);
+            // Rotating order: no contender always runs right after another.
+            Timing slices[3];
+            for (int k = 0; k < 3; ++k) {
+                const int i = (round + k) % 3;
+                slices[i] = RunSlice(*entries[i].contender, entries[i].name, kSecondsPerSlice);
             }
-            ratios.push_back(b.Fps() > 0 ? a.Fps() / b.Fps() : 0);
-            cpuRatios.push_back(a.CpuMsPerFrame() > 0 ? b.CpuMsPerFrame() / a.CpuMsPerFrame() : 0);
-            for (auto [total, slice] : {std::pair{&ours, &a}, std::pair{&theirs, &b}}) {
-                total->frames += slice->frames;
-                total->seconds += slice->seconds;
-                total->cpuSeconds += slice->cpuSeconds;
-                total->drawCalls += slice->drawCalls;
+            for (int i = 0; i < 3; ++i) {
+                Entry& e = entries[i];
+                e.ratios.push_back(slices[i].Fps() > 0 ? slices[0].Fps() / slices[i].Fps() : 0);
+                e.total.frames += slices[i].frames;
+                e.total.seconds += slices[i].seconds;
+                e.total.cpuSeconds += slices[i].cpuSeconds;
+                e.total.drawCalls += slices[i].drawCalls;
             }
         }
-        engine.Activate();
-        engine.Frame(false);
-        const std::vector<uint8_t> ourPixels = engine.ReadFrame();
-        SavePng(ourPixels, outDir + "/" + FileName("engine", scene.name));
-        engine.Frame(true);
-        sdl.Activate();
-        sdl.Frame(false);
-        const std::vector<uint8_t> theirPixels = sdl.ReadFrame();
-        SavePng(theirPixels, outDir + "/" + FileName("sdl", scene.name));
-        sdl.Frame(true);
-        std::printf("%-32s %7.1f %7.1f %6.2fx %8.2f %8.2f %6.2fx %7.1f %7.1f %7.2f%%\n", scene.name, ours.Fps(),
-                    theirs.Fps(), Median(ratios), ours.CpuMsPerFrame(), theirs.CpuMsPerFrame(), Median(cpuRatios),
-                    ours.drawCalls / ours.frames, theirs.drawCalls / theirs.frames,
-                    100.0 * DifferingShare(ourPixels, theirPixels));
+        for (Entry& e : entries) {
+            e.contender->Activate();
+            e.contender->Frame(false);
+            e.pixels = e.contender->ReadFrame();
+            SavePng(e.pixels, outDir + "/" + FileName(e.name, scene.name));
+            e.contender->Frame(true);
+        }
+        const Timing& ours = entries[0].total;
+        const Timing& theirs = entries[1].total;
+        const Timing& floorTotal = entries[2].total;
+        std::printf("%-32s %7.1f %7.1f %7.1f %6.2fx %6.2fx %7.2f %7.2f %7.2f %6.1f %6.1f %6.1f %9.2f%% %9.2f%%\n",
+                    scene.name, ours.Fps(), theirs.Fps(), floorTotal.Fps(), Median(entries[1].ratios),
+                    Median(entries[2].ratios), ours.CpuMsPerFrame(), theirs.CpuMsPerFrame(),
+                    floorTotal.CpuMsPerFrame(), ours.drawCalls / ours.frames, theirs.drawCalls / theirs.frames,
+                    floorTotal.drawCalls / floorTotal.frames, 100.0 * DifferingShare(entries[0].pixels, entries[1].pixels),
+                    100.0 * DifferingShare(entries[0].pixels, entries[2].pixels));
         std::fflush(stdout);
     }
     std::printf("* SDL_Renderer does not report draw calls: its column counts the runs its batching rule merges.\n");
-    std::printf("** pixels of the last frames whose colour differs by more than 6 of 255 between the two.\n");
+    std::printf("** pixels of the last frames whose colour differs by more than 6 of 255 from the engine's.\n");
     resource::ResourceManager::Instance();
     delete &resource::ResourceManager::Instance();
     SDL_DestroyWindow(window);

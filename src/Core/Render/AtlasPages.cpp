@@ -43,8 +43,8 @@ struct AtlasPage {
 };
 
 AtlasPlacement::AtlasPlacement(std::shared_ptr<AtlasPage> page, uint32_t x, uint32_t y, uint32_t width,
-                               uint32_t height)
-    : mPage(std::move(page)), mX(x), mY(y), mWidth(width), mHeight(height)
+                               uint32_t height, bool opaque)
+    : mPage(std::move(page)), mX(x), mY(y), mWidth(width), mHeight(height), mOpaque(opaque)
 {
     ++mPage->liveImages;
 }
@@ -97,8 +97,9 @@ std::unique_ptr<AtlasPlacement> AtlasPages::Place(ImageData& image)
         mPages.push_back(page);
     }
     // On failure the cell stays used until the page empties; the image gets a texture of its own.
-    if (page->texture->PlaceImage(image, x + 1, y + 1) != KV_OK) return nullptr;
-    return std::make_unique<AtlasPlacement>(page, x + 1, y + 1, image.Width(), image.Height());
+    bool opaque = false;
+    if (page->texture->PlaceImage(image, x + 1, y + 1, opaque) != KV_OK) return nullptr;
+    return std::make_unique<AtlasPlacement>(page, x + 1, y + 1, image.Width(), image.Height(), opaque);
 }
 
 void AtlasPages::Release()

@@ -17,16 +17,20 @@ struct AtlasPage;
 // out again.
 class AtlasPlacement : public base::NoCopy {
 public:
-    AtlasPlacement(std::shared_ptr<AtlasPage> page, uint32_t x, uint32_t y, uint32_t width, uint32_t height);
+    AtlasPlacement(std::shared_ptr<AtlasPage> page, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                   bool opaque);
     ~AtlasPlacement();
 
     Texture* GetTexture() const;
     // Region of the page in texture units: u, v, width, height.
     void GetRegion(float region[4]) const;
+    // Whether every pixel of the placed image has full alpha.
+    bool IsOpaque() const { return mOpaque; }
 
 private:
     std::shared_ptr<AtlasPage> mPage;
     uint32_t mX, mY, mWidth, mHeight;
+    bool mOpaque;
 };
 
 // Small images copied onto shared page textures when they are loaded, so

@@ -188,14 +188,24 @@ bool Graphics::QuadsArePixelExact(const SVertex2D* v, uint32_t quads, const Text
     return true;
 }
 
-KVResultEnum Graphics::SubmitQuads(const QuadBatch& batch, Texture* texture)
+KVResultEnum Graphics::SubmitQuads(const QuadBatch& batch, Texture* texture, bool opaque)
 {
     if (batch.count == 0) return KV_OK;
     // Only the built-in programs: a custom one may sample elsewhere than at
-    // its texture coordinates.
-    const bool exact = mShaderMode != ShaderCustom && QuadsArePixelExact(batch.vertices, batch.count, texture);
+    // its texture coordinates, or compute its own alpha.
+    const bool builtIn = mShaderMode != ShaderCustom;
+    const bool exact = builtIn && QuadsArePixelExact(batch.vertices, batch.count, texture);
+    // Both built-in programs multiply the texel's alpha by the colour's: full
+    // alpha on both gives full alpha, and blending it over anything returns
+    // the source. Skipping the blend saves a read of the target per pixel.
+    const int32_t blendMode = mState.blendMode;
+    if (builtIn && opaque && blendMode == BlendAlpha &&
+        std::all_of(batch.vertices, batch.vertices + batch.count * 4,
+                    [](const SVertex2D& v) { return v.diffuse >= 0xFF000000u; }))
+        mState.blendMode = BlendOpaque;
     PixelCentreAdjust(batch.vertices, SVertex2D::Format(), batch.count * 4);
     HandOverState(mTexturedShader, batch.vertexBuffer, batch.indexBuffer);
+    mState.blendMode = blendMode;
     if (mTexturedShader) mTexturedShader->SetTexture(texture, exact);
     return mRender->AddIndexedDraw(PrimitiveTriangleList, batch.firstIndex, batch.count * 2, batch.firstVertex,
                                    batch.count * 4);
@@ -356,7 +366,7 @@ KVResultEnum DrawImageParam::Commit(const DrawParam& owner)
     KV_RETURN_IF_FAILED(image.AdjustTexCoords(v, 4, format));
     KV_RETURN_IF_FAILED(owner.TransformVertices(v, format, 4));
     KV_RETURN_IF_FAILED(context->ApplyWorldTransform(v, format, 4));
-    return context->SubmitQuads(batch, texture);
+    return context->SubmitQuads(batch, texture, image.IsOpaque());
 }
 
 KVResultEnum DrawCustomParam::Commit(const DrawParam& owner)

@@ -74,8 +74,10 @@ public:
     // Building blocks for payloads (text, particles): allocate up to
     // min(wanted, kMaxQuadsPerBatch) quads, then submit them once their
     // positions are final (the pixel-centre adjustment is applied here).
+    // `opaque`: every texel the quads show has full alpha; alpha blending
+    // then draws them without blending, for the same pixels.
     KVResultEnum AllocateQuads(uint32_t wanted, QuadBatch& out);
-    KVResultEnum SubmitQuads(const QuadBatch& batch, Texture* texture);
+    KVResultEnum SubmitQuads(const QuadBatch& batch, Texture* texture, bool opaque = false);
     // Applies the world transform (when set) to positions.
     KVResultEnum ApplyWorldTransform(void* vertices, const VertexFormatRecord& format, uint32_t count) const;
     // Whether every quad (positions in logical pixels, before the pixel-centre

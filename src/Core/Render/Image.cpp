@@ -19,6 +19,7 @@ Image::Image(const resource::ResourceHandle<resource::ResourceTexture>& resource
     const float tw = static_cast<float>(mTexture->Width());
     const float th = static_cast<float>(mTexture->Height());
     mInRegion = r->GetDeviceRegion(mRegion);
+    mOpaque = r->IsOpaque();
     mAtlasX = static_cast<int32_t>(std::lround(mRegion[0] * tw));
     mAtlasY = static_cast<int32_t>(std::lround(mRegion[1] * th));
     mTexelScaleX = mRegion[2] * tw > 0 ? mWidth / (mRegion[2] * tw) : 1.0f;
@@ -32,6 +33,7 @@ Image Image::FromTexture(Texture* texture)
     if (texture) {
         image.mWidth = static_cast<int32_t>(texture->Width());
         image.mHeight = static_cast<int32_t>(texture->Height());
+        image.mOpaque = texture->IsOpaque();
     }
     return image;
 }

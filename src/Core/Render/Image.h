@@ -31,6 +31,8 @@ public:
     int32_t Height() const { return mHeight; }
     int32_t AtlasX() const { return mAtlasX; }
     int32_t AtlasY() const { return mAtlasY; }
+    // Every pixel has full alpha (known from the pixels when they were loaded).
+    bool IsOpaque() const { return mOpaque; }
 
     // x, y in image pixels.
     bool HitTestPixel(float x, float y) const;
@@ -47,6 +49,7 @@ private:
     float mTexelScaleX = 1.0f;
     float mTexelScaleY = 1.0f;
     bool mInRegion = false;
+    bool mOpaque = false;
     float mRegion[4] = {0.0f, 0.0f, 1.0f, 1.0f}; // u, v, width, height in texture units
 };
 

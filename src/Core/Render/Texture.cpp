@@ -6,6 +6,14 @@
 #include <algorithm>
 
 namespace render {
+namespace {
+
+bool AllOpaque(const std::vector<uint32_t>& argb)
+{
+    return std::all_of(argb.begin(), argb.end(), [](uint32_t p) { return p >= 0xFF000000u; });
+}
+
+} // namespace
 
 void HitMask::Resize(uint32_t width, uint32_t height)
 {
@@ -55,6 +63,7 @@ KVResultEnum Texture::CreateFromImage(ImageData& image)
     std::vector<uint32_t> pixels(static_cast<size_t>(mWidth) * mHeight);
     mHitMask.Resize(mWidth, mHeight);
     KV_RETURN_IF_FAILED(image.CopyTo(pixels.data(), mWidth * 4, mHitMask));
+    mOpaque = AllOpaque(pixels);
     return Upload(pixels.data());
 }
 
@@ -87,7 +96,7 @@ KVResultEnum Texture::CreateBlank(uint32_t width, uint32_t height)
     return Upload(clear.data());
 }
 
-KVResultEnum Texture::PlaceImage(ImageData& image, uint32_t x, uint32_t y)
+KVResultEnum Texture::PlaceImage(ImageData& image, uint32_t x, uint32_t y, bool& opaque)
 {
     const uint32_t w = image.Width(), h = image.Height();
     if (!image.IsValid() || w == 0 || h == 0 || x < 1 || y < 1 || x + w + 1 > mWidth || y + h + 1 > mHeight ||
@@ -104,6 +113,7 @@ KVResultEnum Texture::PlaceImage(ImageData& image, uint32_t x, uint32_t y)
     }
     std::copy_n(&pixels[fw], fw, &pixels[0]);
     std::copy_n(&pixels[static_cast<size_t>(h) * fw], fw, &pixels[static_cast<size_t>(h + 1) * fw]);
+    opaque = AllOpaque(pixels); // the frame repeats the image's own texels
     // A page hands out space again once its images are gone: every bit of the
     // rectangle is written, not only the solid ones.
     for (uint32_t row = 0; row < h; ++row)

@@ -49,8 +49,9 @@ public:
     // Decodes `image` into the rectangle at (x, y) with its hit mask, and
     // repeats its edge texels in a one-texel frame around it, so that bilinear
     // filtering at the image's border never reaches a neighbour. The frame
-    // must lie inside this texture.
-    KVResultEnum PlaceImage(ImageData& image, uint32_t x, uint32_t y);
+    // must lie inside this texture. `opaque` tells whether every pixel of the
+    // image has full alpha.
+    KVResultEnum PlaceImage(ImageData& image, uint32_t x, uint32_t y, bool& opaque);
     bool HitTestPixel(int32_t x, int32_t y) const;
     virtual void OnResetDevice() {}
     virtual void OnLostDevice() {}
@@ -64,6 +65,9 @@ public:
     uint32_t Height() const { return mHeight; }
     bool IsRenderTarget() const { return mIsRenderTarget != 0; }
     bool IsDynamic() const { return mIsDynamic != 0; }
+    // Made from an image whose every pixel has full alpha: drawn over
+    // anything, it hides what lies below, so it needs no blending.
+    bool IsOpaque() const { return mOpaque; }
     const HitMask& GetHitMask() const { return mHitMask; }
 
     // View of a render target: its projection and logical-to-device scale and offset.
@@ -89,6 +93,7 @@ protected:
     uint32_t mHeight = 0;
     uint8_t mIsRenderTarget = 0;
     uint8_t mIsDynamic = 0;
+    bool mOpaque = false;
     HitMask mHitMask;
     std::vector<uint32_t> mLockPixels; // staging of a locked dynamic texture
     math::Matrix4 mProjection;

@@ -38,6 +38,17 @@ render::Texture* ResourceTexture::GetDeviceTexture() const
     return nullptr;
 }
 
+bool ResourceTexture::IsOpaque() const
+{
+    const ResourceTexture* r = this;
+    for (int depth = 0; depth < 16 && r; ++depth) {
+        if (r->mTexture) return r->mTexture->IsOpaque();
+        if (r->mPlacement) return r->mPlacement->IsOpaque();
+        r = r->mAtlas.Get();
+    }
+    return false;
+}
+
 bool ResourceTexture::GetDeviceRegion(float region[4]) const
 {
     // Each step up the chain maps the region found so far into its parent.

@@ -43,6 +43,9 @@ public:
     // The image's region of the device texture in texture units (u, v,
     // width, height); false, with the whole texture, when it has one of its own.
     bool GetDeviceRegion(float region[4]) const;
+    // Whether every pixel of the image has full alpha. An atlased entry is
+    // when its whole atlas is.
+    bool IsOpaque() const;
     // Keeps a texture of its own even when small (atlases built offline are pages already).
     void KeepOwnTexture() { mShareable = false; }
     const ResourceHandle<ResourceTexture>& GetAtlas() const { return mAtlas; }

@@ -104,4 +104,79 @@ TEST_F(LoadImageTest, LayoutEntriesAndSharedAtlas)
     EXPECT_FLOAT_EQ(v[2].v, 0.5f);
 }
 
+// Whether an image is fully opaque is read from its pixels when it loads,
+// wherever they end up (a shared page, a texture of its own, an atlas), and
+// an opaque image drawn with alpha blending at full alpha is drawn without
+// blending: it hides whatever lies below either way.
+TEST_F(LoadImageTest, FullyOpaqueImagesDrawWithoutBlending)
+{
+    std::vector<uint32_t> nearlyOpaque(16, 0xFF204060);
+    nearlyOpaque[5] = 0xFE204060;
+    WriteFile(dir / "opaque.png", test::MakePng(4, 4, std::vector<uint32_t>(16, 0xFF204060)));
+    WriteFile(dir / "nearly.png", test::MakePng(4, 4, nearlyOpaque));
+    WriteFile(dir / "large.png", test::MakePng(300, 2, std::vector<uint32_t>(600, 0xFF204060)));
+    WriteFile(dir / "layout" / "solid.png", test::MakePng(8, 8, std::vector<uint32_t>(64, 0xFF00FF00)));
+    std::vector<uint32_t> holed(64, 0xFF00FF00);
+    holed[63] = 0; // transparent only in the bottom-right quadrant
+    WriteFile(dir / "layout" / "holed.png", test::MakePng(8, 8, holed));
+    std::ofstream(dir / "layout" / "layers.xml") << R"(<Layers>
+<Layer name="fromSolid" x="0" y="0" width="4" height="4" opacity="255" ind="0" atlas="solid.png" tu1="0" tv1="0" tu2="0.5" tv2="0.5"/>
+<Layer name="fromHoled" x="0" y="0" width="4" height="4" opacity="255" ind="1" atlas="holed.png" tu1="0" tv1="0" tu2="0.5" tv2="0.5"/>
+</Layers>)";
+    std::unique_ptr<file::ImageContainer> layout(
+        file::OpenImageContainer(file::FileManager::Instance(), Path(dir / "layout")));
+    ASSERT_TRUE(layout);
+
+    struct Case {
+        const char* name;
+        bool fromLayout;
+        bool opaque;
+    };
+    // An atlas entry counts as opaque only when its whole atlas is: a region
+    // of a page with holes elsewhere keeps blending (conservative, never wrong).
+    const Case cases[] = {
+        {"opaque.png", false, true},  {"nearly.png", false, false}, {"large.png", false, true},
+        {"fromSolid", true, true},    {"fromHoled", true, false},
+    };
+    for (const Case& c : cases) {
+        render::Image image;
+        ASSERT_EQ(render.LoadImage(c.fromLayout ? base::ConvertToWide(c.name) : Path(dir / c.name),
+                                   c.fromLayout ? layout.get() : nullptr, image),
+                  KV_OK)
+            << c.name;
+        EXPECT_EQ(image.IsOpaque(), c.opaque) << c.name;
+
+        // Alpha blending at full alpha is skipped; a translucent colour, another
+        // blend mode or a program of the game's own keep what they asked for.
+        struct Draw {
+            int32_t mode;
+            float alpha;
+            bool custom;
+            int32_t expected;
+        };
+        const int32_t alphaOrOpaque = c.opaque ? render::BlendOpaque : render::BlendAlpha;
+        const Draw draws[] = {
+            {render::BlendAlpha, 1.0f, false, alphaOrOpaque},
+            {render::BlendAlpha, 0.5f, false, render::BlendAlpha},
+            {render::BlendAdditive, 1.0f, false, render::BlendAdditive},
+            {render::BlendAlpha, 1.0f, true, render::BlendAlpha},
+        };
+        for (const Draw& d : draws) {
+            render.draws.clear();
+            render.BeginFrame();
+            {
+                render::Graphics g(&render);
+                g.SetBlendMode(d.mode);
+                g.SetColour(1, 1, 1, d.alpha);
+                g.SetCustomShader(d.custom ? render.GetTexturedMultShader() : nullptr);
+                g.DrawImage(image);
+            }
+            render.EndFrame();
+            render.Execute();
+            ASSERT_EQ(render.draws.size(), 1u) << c.name;
+            EXPECT_EQ(render.draws[0].blend, d.expected) << c.name << " " << (&d - draws);
+        }
+    }
+}
+
 } // namespace

@@ -178,6 +178,37 @@ TEST_F(RenderGLTest, TintAndBlendModesGiveTheExpectedColours)
     EXPECT_TRUE(Near(Pixel(41, 1) & 0xFFFFFF, 0xB27233u)) << std::hex << (Pixel(41, 1) & 0xFFFFFF); // 0x33 + (0x7F, 0x3F, 0)
 }
 
+// A fully opaque image drawn with alpha blending at full alpha reaches the
+// device with blending off (the rasteriser then never reads the target), and
+// the picture is the one blending would give.
+TEST_F(RenderGLTest, OpaqueImageAtFullAlphaDrawsWithBlendingOff)
+{
+    const Image opaque = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFF2060A0));
+    std::vector<uint32_t> edge(16, 0xFF2060A0);
+    edge[15] = 0x802060A0;
+    const Image translucent = MakeImage(4, 4, edge);
+    struct Case {
+        const char* what;
+        const Image& image;
+        float alpha;
+        bool blending;
+        uint32_t pixel; // at (1, 1), over a 0x404040 clear
+    };
+    const Case cases[] = {
+        {"opaque, full alpha", opaque, 1.0f, false, 0x2060A0},
+        {"opaque, half alpha", opaque, 0.5f, true, 0x305070},
+        {"one translucent texel", translucent, 1.0f, true, 0x2060A0},
+    };
+    for (const Case& c : cases) {
+        Frame(0xFF404040, [&](Graphics& g) {
+            g.SetColour(1, 1, 1, c.alpha);
+            g.DrawImage(c.image);
+        });
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blending) << c.what;
+        EXPECT_TRUE(Near(Pixel(1, 1) & 0xFFFFFF, c.pixel)) << c.what << ": " << std::hex << Pixel(1, 1);
+    }
+}
+
 TEST_F(RenderGLTest, RenderTargetDrawnScaledAboutTheCentre)
 {
     // A 32 × 24 target with a red top-left and a green bottom-right corner,

@@ -190,10 +190,12 @@ KVResultEnum BufferGL::Unlock()
     if (!mId) return KV_FAIL;
     if (mCursor == 0) return KV_OK;
     // The copy-write binding touches neither the vertex array nor the bindings
-    // the command buffer has recorded.
+    // the command buffer has recorded. The storage made at creation is written
+    // again: re-specifying it would hand a software driver fresh memory every
+    // frame, each page of it faulted in on the first write. Frame buffers
+    // alternate (BufferDoubleCache), so the one written was last drawn from
+    // two frames ago.
     glBindBuffer(GL_COPY_WRITE_BUFFER, mId);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(mCapacity) * mStride, nullptr,
-                 mDynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
     glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(mCursor) * mStride, mStaging.data());
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     return KV_OK;
