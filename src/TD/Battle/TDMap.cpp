@@ -303,6 +303,7 @@ void TDMap::PlacePresetTowers()
 void TDMap::BuildGeometry(const std::string& cacheBytes)
 {
     geometry.Clear();
+    geometry.Share(services.lanes);
     if (!cacheBytes.empty()) {
         if (geometry.ReadCache(reinterpret_cast<const uint8_t*>(cacheBytes.data()), cacheBytes.size(), level.links.size()))
             return;

@@ -56,6 +56,8 @@ struct TDBattleServices {
     const TDUpgrades* upgrades = nullptr;
     const TDUnlockTable* unlocks = nullptr;
     TDBattleEvents* events = nullptr;
+    // Lanes kept across levels (null: each level computes its own).
+    TDLaneCache* lanes = nullptr;
 };
 
 // What the end of a level earned and stored.

@@ -483,7 +483,9 @@ TDSimResult TDSimRoot::Play(const TDSimOptions& options)
     listener.AddObserver(&gold);
     // The trace costs more than the frames it describes: written only when asked for.
     if (options.trace) listener.AddObserver(&trace);
-    TDMap map(data.Services(profile.profile.get(), &listener));
+    TDBattleServices services = data.Services(profile.profile.get(), &listener);
+    services.lanes = &mLanes;
+    TDMap map(std::move(services));
     mapView = &map;
     map.spellRows = data.spellRows;
 

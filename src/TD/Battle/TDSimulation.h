@@ -114,4 +114,5 @@ private:
     bool mOpen = false;
     bool mPacked = false;
     TDBattleData mData;
+    TDLaneCache mLanes;
 };

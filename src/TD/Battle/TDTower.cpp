@@ -3,6 +3,7 @@
 #include "Core/Base/Random.h"
 #include "Core/Base/StringConvert.h"
 #include "TD/Battle/TDBattleEvents.h"
+#include "TD/Battle/TDHypot.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDModifiers.h"
 #include "TD/Battle/TDSpriteSet.h"
@@ -86,7 +87,7 @@ float TDTower::ReloadTime() const
 
 float TDTower::Distance(float px, float py) const
 {
-    return std::hypot(px - x, py - y);
+    return TDHypot(px - x, py - y);
 }
 
 int TDTower::FrameCount(const char* animation) const

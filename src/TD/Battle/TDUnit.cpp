@@ -3,6 +3,7 @@
 #include "Core/Base/Random.h"
 #include "Core/Base/StringConvert.h"
 #include "TD/Battle/TDBattleEvents.h"
+#include "TD/Battle/TDHypot.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDSpriteSet.h"
 #include "TD/Data/TDProto.h"
@@ -64,7 +65,7 @@ float TDUnit::MaxHealth() const
 
 float TDUnit::Distance(float px, float py) const
 {
-    return std::hypot(px - x, py - y);
+    return TDHypot(px - x, py - y);
 }
 
 int TDUnit::FrameCount(const char* animation) const
@@ -255,7 +256,7 @@ void TDUnit::Move(float dt)
         segmentTime = dt;
         flip = next->x - x < 0.0f;
         const float dx = next->x - x, dy = next->y - y;
-        const float length = std::hypot(dx, dy);
+        const float length = TDHypot(dx, dy);
         const float step = mRow->speed * dt;
         if (length > 0.0f) {
             // Never past the point: a fast flyer would otherwise oscillate around it.
@@ -309,7 +310,7 @@ void TDUnit::Move(float dt)
         prevY = oldY;
     }
     const float dx = x - prevX, dy = y - prevY;
-    const float length = std::hypot(dx, dy);
+    const float length = TDHypot(dx, dy);
     if (length > 0.0f) {
         dirX = dx / length;
         dirY = dy / length;
