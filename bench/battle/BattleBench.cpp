@@ -1,7 +1,7 @@
 // Update cost of a crowded battlefield at N and 4N enemies, at game speed 1
 // and 2. The enemies carry every ability the battlefield knows: hasters,
 // regenerating brutes, straight and path-following flyers, summoners whose
-// portals add enemies, healers, invisible walkers, tower blockers, hexers
+// portals add enemies, healers, invisible walkers, stone golems, hexers
 // that weaken towers, veil the enemies around them and raise the dead,
 // exploding carriers, fire-only and frost-proof wisps, veilers and
 // broodmothers. 100 towers of every kind stand beside the track: homing
@@ -110,7 +110,7 @@ std::string Units(int speedFactor)
                   unit(5, 16, false, {{"summon", "1"}, {"cooldown", "9"}, {"r", "60"}, {"ammoid", "2101"}}),
                   unit(6, 17, false, {{"healer", "1"}, {"cooldown", "4"}, {"r", "140"}}),
                   unit(7, 21, false, {{"invisible", "1"}, {"cooldown", "5"}}),
-                  unit(8, 14, false, {{"blocktower", "1"}, {"stone", "1"}, {"r", "150"}}),
+                  unit(8, 14, false, {{"stone", "1"}}),
                   unit(9, 17, false, {{"debufftower", "1"}, {"raiseDead", "1"}, {"invisibleArea", "1"}, {"cooldown", "7"},
                                       {"r", "160"}}),
                   unit(10, 15, false, {{"carrier", "1"}, {"explodeStr", "30"}, {"explodeRadius", "80"}}),
@@ -119,15 +119,16 @@ std::string Units(int speedFactor)
                   unit(14, 14, false, {{"carrier", "1"}})});                                           // broodmother
 }
 
-// Darts, shells, poison-and-stun shots, root shots, teleport beams, gold
+// Slow projectiles, so that many are in flight. Darts, shells,
+// poison-and-stun shots, root shots, teleport beams, gold
 // income and magic boost (which also shows the invisible).
 const char* kTowers =
     "id;parent;type;levelid;r;strength;cooldown;speed;aimed;rotating;fps;ammoid;cost;air;splash;firesplash;dot;stun;"
     "hold;goldIncome;health;boostTower;showInvisible;teleportEnemy\n"
-    "100;-1;1;0;400;30;0,3;600;1;1;20;2004;10;1;;;;;;;;;;\n"
+    "100;-1;1;0;400;30;0,3;150;1;1;20;2004;10;1;;;;;;;;;;\n"
     "200;-1;1;0;400;60;1;120;;;;2003;10;;1;1;;;;;;;;\n"
-    "300;-1;1;0;350;20;0,4;300;;;;2006;10;1;;;1;1;;;;;;\n"
-    "350;-1;1;0;350;20;0,5;340;;;;2007;10;;;;;;1;;;;;\n"
+    "300;-1;1;0;350;20;0,4;120;;;;2006;10;1;;;1;1;;;;;;\n"
+    "350;-1;1;0;350;20;0,5;120;;;;2007;10;;;;;;1;;;;;\n"
     "400;-1;1;0;400;-1;1;0;;;;0;10;;;;;;;5;20;;;\n"
     "500;-1;1;0;300;-1;1;30;;;;0;10;;;;;;;;;1;1;\n"
     "600;-1;1;0;350;25;2;-1;;;;2008;10;;;;;;;;;;;1\n";
@@ -159,8 +160,12 @@ std::string StressLevel(int enemies, int length)
     }
     // Every ability by turns (the imp and the grub come from portals and carriers).
     static const int kTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14};
-    std::string wave = "<wave timeout='0' spawn='1'>";
+    // Waves of at most 1,000 entries (a level file's wave holds at most
+    // 2,000), all starting with the first.
+    std::string wave;
     for (int e = 0; e < enemies; ++e) {
+        if (e % 1000 == 0)
+            wave += e == 0 ? "<wave timeout='0' spawn='1'>" : "</wave><wave timeout='0' spawn='1' linked='0'>";
         const int id = kTypes[e % 13];
         const float x = 450.0f * e / enemies;   // ten seconds
         const float lane = -130.0f + (e % 5) * 32.5f;

@@ -53,6 +53,7 @@ TDUnit::TDUnit(TDMap& map_, TDSpawnEntry& spawn_, const TDProto& base, const TDP
         spriteH = extent.y;
     }
     spawn_.spawned = true;
+    mHitSound = Formatted("enemy%dhit", spawn_.id);
 }
 
 TDUnit::~TDUnit() = default;
@@ -146,7 +147,7 @@ void TDUnit::TakeDamage(float amount)
         invisibleTimer = 0.0f;
         tintTarget = 1.0f;
     }
-    map.Events().PlaySound(Formatted("enemy%dhit", spawn->id));
+    map.Events().PlaySound(mHitSound);
 }
 
 void TDUnit::Update(float dt)
