@@ -1,5 +1,6 @@
 #include "ToolCommand.h"
 
+#include "TD/Battle/TDSimCampaign.h"
 #include "TD/Battle/TDSimulation.h"
 
 #include <cstdio>
@@ -26,11 +27,46 @@ bool ParseNumber(const std::string& text, double& out)
     return !text.empty() && end && *end == '\0';
 }
 
+// Every reference play of the campaign on one data root read once: one
+// line per level, then the totals. Any failing level fails the run.
+int RunSimAll(const std::vector<std::string>& args)
+{
+    if (args.size() < 2) {
+        return UsageError("sim", "--all needs a data root");
+    }
+    std::string plays = "data/sim";
+    double dt = 1.0 / 60.0;
+    for (size_t i = 2; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) {
+            return UsageError("sim", args[i] + " needs a value");
+        }
+        if (args[i] == "--plays") plays = args[i + 1];
+        else if (args[i] != "--dt" || !ParseNumber(args[i + 1], dt) || dt <= 0 || dt > 1) {
+            return UsageError("sim", "bad option " + args[i] + " " + args[i + 1] + " with --all");
+        }
+    }
+    TDSimRoot root;
+    const TDCampaignRun run = PlayReferencePlays(root, args[1], plays, static_cast<float>(dt));
+    if (!run.error.empty()) {
+        std::fprintf(stderr, "sim: %s\n", run.error.c_str());
+        return 1;
+    }
+    for (const TDReferencePlay& play : run.plays) std::printf("%s\n", FormatReferencePlay(play).c_str());
+    if (!run.unplayed.empty())
+        std::printf("without a reference play: %zu level(s), the first %s\n", run.unplayed.size(), run.unplayed.front().c_str());
+    std::printf("%zu levels played, %d failed, total %.3f s\n", run.plays.size(), run.Failed(), run.seconds);
+    std::fflush(stdout);
+    if (run.Failed() == 0) return 0;
+    std::fprintf(stderr, "sim: %d of %zu levels failed\n", run.Failed(), run.plays.size());
+    return 1;
+}
+
 int RunSim(const std::vector<std::string>& args)
 {
     if (args.empty()) {
         return UsageError("sim", "missing data root");
     }
+    if (args[0] == "--all") return RunSimAll(args);
     TDSimOptions options;
     options.dataRoot = args[0];
     std::string commandsPath, tracePath;
@@ -111,7 +147,9 @@ int RunSim(const std::vector<std::string>& args)
 
 const ToolCommand kSim("sim",
                        "<data root> --episode E --level L --mode M [--commands FILE] [--dt S] [--max-time S] "
-                       "[--trace FILE] [--profile FILE [--store]]  play a level headless",
+                       "[--trace FILE] [--profile FILE [--store]]  play a level headless;  "
+                       "sim --all <data root> [--plays FOLDER] [--dt S]  play every reference play of FOLDER "
+                       "(default data/sim) in one run",
                        RunSim);
 
 } // namespace

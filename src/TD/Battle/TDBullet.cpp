@@ -1,6 +1,7 @@
 #include "TD/Battle/TDBullet.h"
 
 #include "TD/Battle/TDBattleEvents.h"
+#include "TD/Battle/TDHypot.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDModifiers.h"
 #include "TD/Battle/TDSpriteSet.h"
@@ -13,7 +14,7 @@ namespace {
 
 void Normalise(float dx, float dy, float& outX, float& outY)
 {
-    const float length = std::hypot(dx, dy);
+    const float length = TDHypot(dx, dy);
     outX = length > 0.0f ? dx / length : 0.0f;
     outY = length > 0.0f ? dy / length : 0.0f;
 }
@@ -130,7 +131,7 @@ void TDBullet::Update(float dt)
             Blast();
             return;
         }
-        const float distance = std::hypot(target->x - x, target->y - y);
+        const float distance = TDHypot(target->x - x, target->y - y);
         // A fast projectile arrives when its step reaches the target instead
         // of jumping over it.
         if (distance < 10.0f || distance <= step) {
@@ -149,7 +150,7 @@ void TDBullet::Update(float dt)
     }
 
     // Straight flight towards the aim point; a step that would pass it stops on it.
-    if (std::hypot(aimX - x, aimY - y) <= step) {
+    if (TDHypot(aimX - x, aimY - y) <= step) {
         x = aimX;
         y = aimY;
     } else {
@@ -160,7 +161,7 @@ void TDBullet::Update(float dt)
         alive = false;
         return;
     }
-    if (std::hypot(aimX - x, aimY - y) < 10.0f) Explode();
+    if (TDHypot(aimX - x, aimY - y) < 10.0f) Explode();
 }
 
 void TDBullet::Explode()

@@ -303,6 +303,7 @@ void TDMap::PlacePresetTowers()
 void TDMap::BuildGeometry(const std::string& cacheBytes)
 {
     geometry.Clear();
+    geometry.Share(services.lanes);
     if (!cacheBytes.empty()) {
         if (geometry.ReadCache(reinterpret_cast<const uint8_t*>(cacheBytes.data()), cacheBytes.size(), level.links.size()))
             return;
@@ -340,8 +341,10 @@ void TDMap::Update(float dt)
         tower->bonus = {};
         tower->magicBoosted = false;
     }
+    if (!fieldModifiers.empty()) unitGrid.Build(units);
     for (size_t i = 0; i < fieldModifiers.size(); ++i)
         if (fieldModifiers[i]->active) fieldModifiers[i]->Update(nullptr, s);
+    unitGrid.Clear();
     towerHindrances.clear();
     for (const auto& unit : units)
         if (unit->Proto().blocktower || unit->Proto().debufftower) towerHindrances.push_back(unit.get());

@@ -9,6 +9,7 @@
 #include "TD/Battle/TDSpellSlot.h"
 #include "TD/Battle/TDTower.h"
 #include "TD/Battle/TDUnit.h"
+#include "TD/Battle/TDUnitGrid.h"
 
 #include <functional>
 #include <memory>
@@ -56,6 +57,8 @@ struct TDBattleServices {
     const TDUpgrades* upgrades = nullptr;
     const TDUnlockTable* unlocks = nullptr;
     TDBattleEvents* events = nullptr;
+    // Lanes kept across levels (null: each level computes its own).
+    TDLaneCache* lanes = nullptr;
 };
 
 // What the end of a level earned and stored.
@@ -237,6 +240,10 @@ public:
     std::vector<std::unique_ptr<TDTower>> towers;
     std::vector<std::unique_ptr<TDBullet>> bullets;
     std::vector<std::unique_ptr<TDModifier>> fieldModifiers;
+    // The enemies by cell while the field modifiers run (nobody moves then),
+    // and the list their area queries fill.
+    TDUnitGrid unitGrid;
+    std::vector<size_t> nearbyUnits;
     std::vector<std::unique_ptr<TDCrystal>> drops;
     std::vector<TDSpellSheetRow> spellRows;   // the spells sheet, read by the owner
     std::vector<TDSpellSlot> spellSlots;

@@ -245,6 +245,13 @@ FireSplashModifier::FireSplashModifier(TDMap& map, float value_, float duration_
 
 void FireSplashModifier::Apply(TDUnit*, float)
 {
+    // Burning ground is many small areas at once: each looks at the enemies
+    // of the cells it touches when the field's grid is there.
+    if (map.unitGrid.Near(map.units, areaX, areaY, areaRadius * 0.5f, map.nearbyUnits)) {
+        for (const size_t i : map.nearbyUnits)
+            if (InArea(*map.units[i])) map.units[i]->TakeDamage(value);
+        return;
+    }
     for (const auto& unit : map.units)
         if (InArea(*unit)) unit->TakeDamage(value);
 }

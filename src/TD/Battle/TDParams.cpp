@@ -14,14 +14,14 @@ void TDParams::Set(const std::string& name, const std::string& text)
     mEntries.push_back(std::move(entry));
 }
 
-float TDParams::Get(const std::string& name) const
+float TDParams::Get(std::string_view name) const
 {
     for (const Entry& entry : mEntries)
         if (entry.name == name) return entry.number;
     return 0.0f;
 }
 
-bool TDParams::Has(const std::string& name) const
+bool TDParams::Has(std::string_view name) const
 {
     for (const Entry& entry : mEntries)
         if (entry.name == name) return true;

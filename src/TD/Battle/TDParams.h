@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,8 +16,8 @@ public:
     };
 
     void Set(const std::string& name, const std::string& text);
-    float Get(const std::string& name) const;
-    bool Has(const std::string& name) const;
+    float Get(std::string_view name) const;
+    bool Has(std::string_view name) const;
     const std::vector<Entry>& Entries() const { return mEntries; }
 
 private:

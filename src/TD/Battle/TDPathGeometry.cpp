@@ -2,6 +2,7 @@
 
 #include "Core/Base/Log.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -119,7 +120,8 @@ const TDPolyline* TDPathGeometry::Lane(const TDLevel& level, int linkIndex, int 
     if (linkIndex < 0 || static_cast<size_t>(linkIndex) >= level.links.size()) return nullptr;
     if (const TDPolyline* found = Find(linkIndex, offset)) return found;
     TDPolyline& lane = RecordFor(linkIndex).lanes[offset];
-    lane = TDPathGraph::ComputeLane(level, level.links[static_cast<size_t>(linkIndex)], offset);
+    const TDLink& link = level.links[static_cast<size_t>(linkIndex)];
+    lane = mShared ? mShared->Get(level, link, offset) : TDPathGraph::ComputeLane(level, link, offset);
     return &lane;
 }
 
@@ -129,4 +131,18 @@ TDPathGeometry::Record& TDPathGeometry::RecordFor(int linkIndex)
         if (record.linkIndex == linkIndex) return record;
     mRecords.push_back(Record{linkIndex, {}, {}});
     return mRecords.back();
+}
+
+TDPolyline TDLaneCache::Get(const TDLevel& level, const TDLink& link, int offset)
+{
+    const TDPoint* a = level.FindPoint(link.startId);
+    const TDPoint* b = level.FindPoint(link.endId);
+    if (!a || !b) return TDPathGraph::ComputeLane(level, link, offset);
+    const std::array<uint32_t, 7> key = {std::bit_cast<uint32_t>(a->x),        std::bit_cast<uint32_t>(a->y),
+                                         std::bit_cast<uint32_t>(link.anchorX), std::bit_cast<uint32_t>(link.anchorY),
+                                         std::bit_cast<uint32_t>(b->x),         std::bit_cast<uint32_t>(b->y),
+                                         static_cast<uint32_t>(offset)};
+    const auto found = mLanes.find(key);
+    if (found != mLanes.end()) return found->second;
+    return mLanes[key] = TDPathGraph::ComputeLane(level, link, offset);
 }

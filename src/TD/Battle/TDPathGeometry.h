@@ -1,12 +1,26 @@
 #pragma once
 #include "TD/Battle/TDPathGraph.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <utility>
 #include <vector>
+
+// Lanes kept across levels by a caller that plays many levels of the same
+// data (normal and hardcore files of a level share their paths): a lane is a
+// function of its curve's three points and its offset alone.
+class TDLaneCache {
+public:
+    // The lane of the link at the offset; computed on first use. A link
+    // naming a missing point has no curve and is not kept.
+    TDPolyline Get(const TDLevel& level, const TDLink& link, int offset);
+
+private:
+    std::map<std::array<uint32_t, 7>, TDPolyline> mLanes;   // the curve's bits and the offset
+};
 
 // The level's lane polylines, keyed by link and lane offset: prepared once
 // per level (read from the level's cache file or computed) so that moving an
@@ -21,6 +35,8 @@ public:
     };
 
     void Clear() { mRecords.clear(); }
+    // Lanes to be computed come from this cache (null: computed here).
+    void Share(TDLaneCache* cache) { mShared = cache; }
 
     // Reads a cache file's bytes. The whole file is rejected (false, store
     // left empty) when it is truncated, has trailing bytes, names a link the
@@ -42,4 +58,5 @@ public:
 private:
     Record& RecordFor(int linkIndex);
     std::deque<Record> mRecords;   // stable addresses: enemies keep lane pointers
+    TDLaneCache* mShared = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "TD/Battle/TDPathGraph.h"
 
+#include "TD/Battle/TDHypot.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@ TDVec2 Bezier(const TDVec2& a, const TDVec2& k, const TDVec2& b, float t)
 
 float Distance(const TDVec2& a, const TDVec2& b)
 {
-    return std::hypot(b.x - a.x, b.y - a.y);
+    return TDHypot(b.x - a.x, b.y - a.y);
 }
 
 struct Curve {
@@ -32,7 +34,7 @@ struct Curve {
             const TDVec2 p = At(t), q = At(t + 0.01f);
             d = {q.x - p.x, q.y - p.y};
         }
-        const float length = std::hypot(d.x, d.y);
+        const float length = TDHypot(d.x, d.y);
         if (length == 0.0f) return {};
         return {-d.y / length, d.x / length};
     }
@@ -135,7 +137,7 @@ std::vector<int> FindRoute(const TDLevel& level, int startId, int goalId)
         for (int index : node.neighbours) {
             Node& next = nodes[static_cast<size_t>(index)];
             const TDPoint& there = level.points[static_cast<size_t>(index)];
-            const float weight = std::hypot(there.x - here.x, there.y - here.y);
+            const float weight = TDHypot(there.x - here.x, there.y - here.y);
             if (!next.visited && next.distance > node.distance + weight) {
                 next.predecessor = current;
                 next.distance = node.distance + weight;
@@ -177,44 +179,60 @@ TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset)
         return {{0.0f, 0.0f, a.x, a.y, 0.0f}, {0.0f, 0.0f, b.x, b.y, 0.0f}};
     }
 
+    // Both walks below step t from 0 by kTStep (each t the float sum of the
+    // steps before it), so the i-th step's displaced point, and its distance
+    // from the point before, are the same in both: each is computed once.
+    struct Step {
+        TDVec2 point, normal;
+        float walked = 0.0f;   // from the previous step's point
+    };
+    std::vector<Step> steps;
+    steps.reserve(static_cast<size_t>(1.0f / kTStep) + 2);
+    auto displaced = [&](size_t i, float t) -> const Step& {
+        if (i == steps.size()) {
+            Step step;
+            step.point = curve.Displaced(t, offset, &step.normal);
+            if (i > 0) step.walked = Distance(steps[i - 1].point, step.point);
+            steps.push_back(step);
+        }
+        return steps[i];
+    };
+
     float length = 0.0f;
-    TDVec2 previous = curve.Displaced(0.0f, offset);
-    for (float t = kTStep;; t += kTStep) {
-        const TDVec2 point = curve.Displaced(t, offset);
-        length += Distance(previous, point);
-        previous = point;
+    displaced(0, 0.0f);
+    size_t i = 1;
+    for (float t = kTStep;; t += kTStep, ++i) {
+        length += displaced(i, t).walked;
         if (t > 1.0f) break;
     }
 
     TDPolyline polyline;
-    auto sampleAt = [&](float t) {
-        TDVec2 normal;
-        const TDVec2 point = curve.Displaced(t, offset, &normal);
-        polyline.push_back({normal.x, normal.y, point.x, point.y, 0.0f});
+    auto sampleAt = [&](const Step& at) {
+        polyline.push_back({at.normal.x, at.normal.y, at.point.x, at.point.y, 0.0f});
     };
     const float step = length / 20.0f;
     float t = 0.0f;
+    i = 0;
     while (t <= 1.0f) {
-        sampleAt(t);
+        sampleAt(displaced(i, t));
         float walked = 0.0f;
-        TDVec2 from = curve.Displaced(t, offset);
         do {
             t += kTStep;
-            const TDVec2 to = curve.Displaced(t, offset);
-            walked += Distance(from, to);
-            from = to;
+            ++i;
+            walked += displaced(i, t).walked;
         } while (walked < step && t < kTLimit);
     }
     // The lane ends where its link does, or walkers jump at every link change:
     // a short rest after the last sample moves that sample to the end, a
     // longer one gets a sample of its own.
-    const TDVec2 end = curve.Displaced(1.0f, offset);
-    const float rest = Distance({polyline.back().x, polyline.back().y}, end);
+    Step last;
+    last.point = curve.Displaced(1.0f, offset, &last.normal);
+    const float rest = Distance({polyline.back().x, polyline.back().y}, last.point);
     if (rest > 0.5f * step || polyline.size() < 2) {
-        sampleAt(1.0f);
+        sampleAt(last);
     } else if (rest > 0.0f) {
         polyline.pop_back();
-        sampleAt(1.0f);
+        sampleAt(last);
     }
     return polyline;
 }

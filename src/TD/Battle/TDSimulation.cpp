@@ -117,6 +117,20 @@ private:
     const TDMap*& mMap;
 };
 
+// Adds up the gold the field hands out (kills, combos, wave wipes, early
+// calls, income, refunds).
+class GoldCounter : public TDBattleEvents {
+public:
+    explicit GoldCounter(int& earned) : mEarned(earned) {}
+    void OnGoldChanged(int, int delta, const char*) override
+    {
+        if (delta > 0) mEarned += delta;
+    }
+
+private:
+    int& mEarned;
+};
+
 TDTower* TowerOnSpot(const TDMap& map, int spot)
 {
     for (const auto& tower : map.towers)
@@ -385,28 +399,24 @@ bool MountDataPack(file::FileManager& files, std::string& error)
 
 } // namespace
 
-TDSimResult RunSimulation(const TDSimOptions& options)
+bool TDSimRoot::Open(const std::string& dataRoot)
 {
-    TDSimResult result;
-    const auto started = std::chrono::steady_clock::now();
-    const std::vector<TDSimCommand> commands = ParseSimCommands(options.commands, result.errors);
-
+    mOpen = false;
+    mError.clear();
     // Absolute: the file manager's current folder moves to the data root below.
     std::error_code error;
-    std::string root = std::filesystem::absolute(options.dataRoot.empty() ? "." : options.dataRoot, error).string();
-    if (!root.empty() && root.back() != '/') root += '/';
-    const std::filesystem::path profilePath =
-        options.profilePath.empty() ? std::filesystem::path() : std::filesystem::absolute(options.profilePath, error);
+    mPath = std::filesystem::absolute(dataRoot.empty() ? "." : dataRoot, error).string();
+    if (!mPath.empty() && mPath.back() != '/') mPath += '/';
     file::FileManager& files = file::FileManager::Instance();
-    if (files.SetCurrentDirectory(base::ConvertToWide(root)) != 0) {
-        result.setupError = "no data root at " + root;
-        return result;
+    if (files.SetCurrentDirectory(base::ConvertToWide(mPath)) != 0) {
+        mError = "no data root at " + mPath;
+        return false;
     }
     std::string packError;
-    result.packed = MountDataPack(files, packError);
+    mPacked = MountDataPack(files, packError);
     if (!packError.empty()) {
-        result.setupError = "the pack " + root + packError;
-        return result;
+        mError = "the pack " + mPath + packError;
+        return false;
     }
 
     // Sprite sets give the animation lengths that time deaths, performances
@@ -417,8 +427,41 @@ TDSimResult RunSimulation(const TDSimOptions& options)
     for (const char16_t* folder : {u"td/units/t1units", u"td/units/t2units", u"td/units/t3units", u"td/towers/artillery",
                                    u"td/towers/dart", u"td/towers/cannon", u"td/towers/support", u"td/data/ui_parts"})
         sprites.PreloadFolder(folder);
-    TDBattleData data;
-    data.Load([&sprites](const TDProto& row) { return sprites.GetSpriteSet(row); });
+    mData.Load([&sprites](const TDProto& row) { return sprites.GetSpriteSet(row); });
+    mOpen = true;
+    return true;
+}
+
+TDSimResult RunSimulation(const TDSimOptions& options)
+{
+    const auto started = std::chrono::steady_clock::now();
+    TDSimRoot root;
+    if (!root.Open(options.dataRoot)) {
+        TDSimResult result;
+        result.setupError = root.Error();
+        return result;
+    }
+    TDSimResult result = root.Play(options);
+    result.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
+}
+
+TDSimResult TDSimRoot::Play(const TDSimOptions& options)
+{
+    TDSimResult result;
+    const auto started = std::chrono::steady_clock::now();
+    if (!mOpen) {
+        result.setupError = mError.empty() ? "no data root was opened" : mError;
+        return result;
+    }
+    const std::vector<TDSimCommand> commands = ParseSimCommands(options.commands, result.errors);
+    std::error_code error;
+    const std::filesystem::path profilePath =
+        options.profilePath.empty() ? std::filesystem::path() : std::filesystem::absolute(options.profilePath, error);
+    file::FileManager& files = file::FileManager::Instance();
+    result.packed = mPacked;
+    TDBattleData& data = mData;
+    const std::string& root = mPath;
 
     SimProfile profile;
     if (!options.profilePath.empty()) {
@@ -435,9 +478,14 @@ TDSimResult RunSimulation(const TDSimOptions& options)
 
     const TDMap* mapView = nullptr;
     TraceWriter trace(result.trace, mapView);
+    GoldCounter gold(result.goldEarned);
     TDBattleListener listener;
-    listener.AddObserver(&trace);
-    TDMap map(data.Services(profile.profile.get(), &listener));
+    listener.AddObserver(&gold);
+    // The trace costs more than the frames it describes: written only when asked for.
+    if (options.trace) listener.AddObserver(&trace);
+    TDBattleServices services = data.Services(profile.profile.get(), &listener);
+    services.lanes = &mLanes;
+    TDMap map(std::move(services));
     mapView = &map;
     map.spellRows = data.spellRows;
 
@@ -459,7 +507,7 @@ TDSimResult RunSimulation(const TDSimOptions& options)
                 ++result.commandsFailed;
                 result.refusals.push_back("line " + std::to_string(commands[next].line) + ": " + why);
             }
-            trace.Command(commands[next], why);
+            if (options.trace) trace.Command(commands[next], why);
         }
         map.Update(dt);
         trace.frame = ++result.frames;
@@ -469,6 +517,7 @@ TDSimResult RunSimulation(const TDSimOptions& options)
     result.won = map.ScreenState() == TDMap::Won;
     result.health = map.health;
     result.gold = map.economy.gold;
+    result.startGold = map.economy.startBudget;
     result.kills = map.kills;
     result.score = map.economy.killScore + static_cast<int>(map.health * 100.0f);
     result.stars = map.stars;
@@ -490,7 +539,6 @@ TDSimResult RunSimulation(const TDSimOptions& options)
         }
     }
     result.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!options.trace) result.trace.clear();
     SetRandomCounter(savedCounter);
     return result;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "TD/Battle/TDBattleData.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,8 @@ struct TDSimResult {
     int stars = 0;
     int gems = 0;             // gems gained on the level
     int leaks = 0;
+    int startGold = 0;        // the gold the level starts with
+    int goldEarned = 0;       // every gold gain of the play (kills, wipes, early calls, income, refunds)
     // Enemies of the waves that never reached the field (spawner naming no
     // point, unit id not in the sheet, no route to the goal): a level with
     // any is broken, won or not.
@@ -83,7 +87,32 @@ struct TDSimResult {
     std::string storeError;   // why the outcome could not be written (with --store)
 };
 
+// Opens `options.dataRoot` and plays one level on it.
 TDSimResult RunSimulation(const TDSimOptions& options);
 
 // The summary the tool prints.
 std::string FormatSimSummary(const TDSimResult& result);
+
+// A data root made ready for plays: its pack mounted, its sprite sets and
+// game data read once, so that many levels play without reading them again.
+// The file manager and the sprite cache are the game's own, so one root is
+// open at a time: opening another replaces what they answer.
+class TDSimRoot {
+public:
+    // False, with the reason in Error(), when the root cannot be used.
+    bool Open(const std::string& dataRoot);
+    // Plays one level on the open root (`options.dataRoot` is not read).
+    TDSimResult Play(const TDSimOptions& options);
+
+    const std::string& Path() const { return mPath; }   // absolute, ends with '/'
+    const std::string& Error() const { return mError; }
+    TDBattleData& Data() { return mData; }
+
+private:
+    std::string mPath;
+    std::string mError;
+    bool mOpen = false;
+    bool mPacked = false;
+    TDBattleData mData;
+    TDLaneCache mLanes;
+};

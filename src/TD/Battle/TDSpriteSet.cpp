@@ -11,7 +11,7 @@ const std::vector<std::string>& TDSpriteSet::AnimationNames()
     return names;
 }
 
-int TDSpriteSet::FrameCount(const std::string& animation) const
+int TDSpriteSet::FrameCount(std::string_view animation) const
 {
     const auto found = animations.find(animation);
     return found == animations.end() ? 0 : static_cast<int>(found->second.size());

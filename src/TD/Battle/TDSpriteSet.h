@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One frame of a sprite set: an image record of a layout folder with its
@@ -27,9 +28,11 @@ public:
     // Layout folder the frame names are relative to: the set's own folder, or
     // for a preloaded set the big folder it was read from.
     std::u16string folder;
-    std::map<std::string, std::vector<TDSpriteFrame>> animations;
+    // Looked up by any string type: the battlefield asks for counts by
+    // literal names every frame.
+    std::map<std::string, std::vector<TDSpriteFrame>, std::less<>> animations;
 
-    int FrameCount(const std::string& animation) const;
+    int FrameCount(std::string_view animation) const;
     const TDSpriteFrame* Frame(const std::string& animation, size_t index) const;
     const TDSpriteFrame* FindFrame(const std::string& name, const std::string& animation) const;
     // Largest right and bottom edge over every frame, from (0, 0).

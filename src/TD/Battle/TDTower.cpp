@@ -3,6 +3,7 @@
 #include "Core/Base/Random.h"
 #include "Core/Base/StringConvert.h"
 #include "TD/Battle/TDBattleEvents.h"
+#include "TD/Battle/TDHypot.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDModifiers.h"
 #include "TD/Battle/TDSpriteSet.h"
@@ -86,7 +87,7 @@ float TDTower::ReloadTime() const
 
 float TDTower::Distance(float px, float py) const
 {
-    return std::hypot(px - x, py - y);
+    return TDHypot(px - x, py - y);
 }
 
 int TDTower::FrameCount(const char* animation) const
@@ -141,8 +142,8 @@ void TDTower::Update(float dt)
     waitTimer = std::max(0.0f, waitTimer - dt);
     reloadTimer = std::max(0.0f, reloadTimer - dt);
 
-    std::vector<TDUnit*> candidates;
-    UpdateTargeting(candidates);
+    UpdateTargeting();
+    const std::vector<TDUnit*>& candidates = mCandidates;
 
     if (target && state != AfterTeleport && state != HoldingLob) {
         float wanted = std::atan2(target->y - y, target->x - x) * 180.0f / 3.1415927f;
@@ -260,23 +261,22 @@ void TDTower::CollectCandidates(float extra, std::vector<TDUnit*>& out) const
     }
 }
 
-void TDTower::UpdateTargeting(std::vector<TDUnit*>& candidates)
+void TDTower::UpdateTargeting()
 {
     if (TierRow().strength == -1.0f) {
         target = nullptr;
-        candidates.clear();
+        mCandidates.clear();
         return;
     }
-    CollectCandidates(0.0f, candidates);
-    if (!candidates.empty()) {
-        target = Pick(candidates, true);
+    CollectCandidates(0.0f, mCandidates);
+    if (!mCandidates.empty()) {
+        target = Pick(mCandidates, true);
         if (state == Idle) state = Aiming;
         return;
     }
-    std::vector<TDUnit*> approaching;
-    CollectCandidates(100.0f, approaching);
-    if (!approaching.empty()) {
-        target = Pick(approaching, false);
+    CollectCandidates(100.0f, mApproaching);
+    if (!mApproaching.empty()) {
+        target = Pick(mApproaching, false);
         state = Aiming;
         return;
     }
@@ -301,10 +301,11 @@ TDUnit* TDTower::Pick(const std::vector<TDUnit*>& candidates, bool primary)
             if (squared(unit) < squared(nearest)) nearest = unit;
         return nearest;
     }
-    std::vector<TDUnit*> pool;
+    std::vector<TDUnit*>& pool = mPool;
+    pool.clear();
     for (TDUnit* unit : candidates)
         if (unit->TypeRow().air) pool.push_back(unit);
-    if (pool.empty()) pool = candidates;
+    if (pool.empty()) pool.assign(candidates.begin(), candidates.end());
     float lowest = pool.front()->health;
     for (TDUnit* unit : pool) lowest = std::min(lowest, unit->health);
     TDUnit* best = nullptr;

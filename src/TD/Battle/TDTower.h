@@ -73,10 +73,14 @@ public:
     std::vector<std::unique_ptr<TDModifier>> modifiers;
 
 private:
-    void UpdateTargeting(std::vector<TDUnit*>& candidates);
+    // Fills mCandidates with the enemies in range and picks the target.
+    void UpdateTargeting();
     void CollectCandidates(float extra, std::vector<TDUnit*>& out) const;
     TDUnit* Pick(const std::vector<TDUnit*>& candidates, bool primary);
     bool NearAbility(bool blocktower) const;
     void Turn(float dt);
     int FrameCount(const char* animation) const;
+
+    // Lists of every frame's targeting, kept so that their storage is reused.
+    std::vector<TDUnit*> mCandidates, mApproaching, mPool;
 };

@@ -3,6 +3,7 @@
 #include "Core/Base/Random.h"
 #include "Core/Base/StringConvert.h"
 #include "TD/Battle/TDBattleEvents.h"
+#include "TD/Battle/TDHypot.h"
 #include "TD/Battle/TDMap.h"
 #include "TD/Battle/TDSpriteSet.h"
 #include "TD/Data/TDProto.h"
@@ -52,6 +53,7 @@ TDUnit::TDUnit(TDMap& map_, TDSpawnEntry& spawn_, const TDProto& base, const TDP
         spriteH = extent.y;
     }
     spawn_.spawned = true;
+    mHitSound = Formatted("enemy%dhit", spawn_.id);
 }
 
 TDUnit::~TDUnit() = default;
@@ -64,7 +66,7 @@ float TDUnit::MaxHealth() const
 
 float TDUnit::Distance(float px, float py) const
 {
-    return std::hypot(px - x, py - y);
+    return TDHypot(px - x, py - y);
 }
 
 int TDUnit::FrameCount(const char* animation) const
@@ -145,7 +147,7 @@ void TDUnit::TakeDamage(float amount)
         invisibleTimer = 0.0f;
         tintTarget = 1.0f;
     }
-    map.Events().PlaySound(Formatted("enemy%dhit", spawn->id));
+    map.Events().PlaySound(mHitSound);
 }
 
 void TDUnit::Update(float dt)
@@ -255,7 +257,7 @@ void TDUnit::Move(float dt)
         segmentTime = dt;
         flip = next->x - x < 0.0f;
         const float dx = next->x - x, dy = next->y - y;
-        const float length = std::hypot(dx, dy);
+        const float length = TDHypot(dx, dy);
         const float step = mRow->speed * dt;
         if (length > 0.0f) {
             // Never past the point: a fast flyer would otherwise oscillate around it.
@@ -309,7 +311,7 @@ void TDUnit::Move(float dt)
         prevY = oldY;
     }
     const float dx = x - prevX, dy = y - prevY;
-    const float length = std::hypot(dx, dy);
+    const float length = TDHypot(dx, dy);
     if (length > 0.0f) {
         dirX = dx / length;
         dirY = dy / length;

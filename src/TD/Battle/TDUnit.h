@@ -3,6 +3,7 @@
 #include "TD/Battle/TDPathGraph.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 struct TDProto;
@@ -92,4 +93,6 @@ private:
     int mLinkIndex = -1;
     bool mForward = true;
     const TDPolyline* mLane = nullptr;
+    // Named once: a crowded field plays it for thousands of hits a second.
+    std::string mHitSound;
 };
