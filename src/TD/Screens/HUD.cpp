@@ -132,6 +132,14 @@ void HUD::RefreshBattleButtons()
     if (TDButtonFrame* options = FindButton("options_btn_ac")) options->shown = false;
 }
 
+void HUD::ResetSpellButtons()
+{
+    for (TDSpellSlot& slot : mMap.spellSlots) {
+        slot.cooling = false;
+        slot.cooldown = 0.0f;
+    }
+}
+
 void HUD::AddSpellButton(int key)
 {
     const auto slot = std::find_if(mMap.spellSlots.begin(), mMap.spellSlots.end(),
