@@ -44,11 +44,11 @@ bool AddArrow(LayoutWriter& layout, const std::string& name, float fromX, float 
     return layout.AddImage(name, c, left, top);
 }
 
-// The wooden panel of a hint and the area its text is written in, 22 units inside it.
+// The wooden panel of a hint and the area its text is written in, inside its rim.
 bool AddHint(LayoutWriter& layout, const std::string& step, int x, int y, int w, int h)
 {
     bool ok = layout.AddImage(step + "/panel", PaintPanel(w, h), x, y, false);
-    return layout.AddArea(step + "/text", x + 22, y + 18, w - 44, h - 36) && ok;
+    return layout.AddArea(step + "/text", x + 26, y + 22, w - 52, h - 44) && ok;
 }
 
 // The skip button's plate: dark wood with a gold rim, lit while the pointer is over it.
@@ -65,17 +65,18 @@ Canvas SkipPlate(int w, int h, bool over)
 bool PaintTutorial(const std::filesystem::path& root)
 {
     LayoutWriter layout(root / "td/data/tutorial");
-    // The hints stand at the bottom, right of the spell buttons and left of the skip button,
-    // below the first level's road.
-    const int hintX = 430, hintY = 624, hintW = 410, hintH = 136;
+    // The hints stand at the bottom, right of the first level's spell button and left of the
+    // skip button, below the first level's road.
+    const int hintX = 336, hintY = 622, hintW = 494, hintH = 140;
     bool ok = true;
 
     // Over the announcement of the new towers: the hint alone, below it.
     ok = AddHint(layout, "welcome", hintX, hintY, hintW, hintH) && ok;
 
-    // The pinned build spot #3 at (334, 338): ring and arrow from below (the road runs above it).
+    // The pinned build spot #3 at (334, 338): ring and arrow from the lower right (the road
+    // runs above it, the next wave's hint writes its countdown to the left).
     ok = AddRing(layout, "build_spot/ring", 334, 338, 40) && ok;
-    ok = AddArrow(layout, "build_spot/arrow", 334, 484, 334, 386) && ok;
+    ok = AddArrow(layout, "build_spot/arrow", 424, 486, 360, 384) && ok;
     ok = AddHint(layout, "build_spot", hintX, hintY, hintW, hintH) && ok;
 
     // The build menu is open around the spot: nothing may cover it.
@@ -86,8 +87,8 @@ bool PaintTutorial(const std::filesystem::path& root)
     ok = AddArrow(layout, "play/arrow", 848, 186, 848, 80) && ok;
     ok = AddHint(layout, "play", hintX, hintY, hintW, hintH) && ok;
 
-    // The tower on spot #3: a ring inside the radius of its menu's items.
-    ok = AddRing(layout, "upgrade/ring", 334, 330, 44) && ok;
+    // The tower on spot #3: a ring round its foot, clear of its menu's items.
+    ok = AddRing(layout, "upgrade/ring", 334, 338, 30) && ok;
     ok = AddHint(layout, "upgrade", hintX, hintY, hintW, hintH) && ok;
 
     // The first spell button, centred at (56, 718): ring and arrow from above.
@@ -101,8 +102,8 @@ bool PaintTutorial(const std::filesystem::path& root)
     ok = AddHint(layout, "crystal", hintX, hintY, hintW, hintH) && ok;
 
     // The skip button, bottom right; its label is written on it.
-    ok = layout.AddImage("skip/button/b4_normal", SkipPlate(160, 56, false), 852, 704, false) && ok;
-    ok = layout.AddImage("skip/button/b4_over", SkipPlate(160, 56, true), 852, 704, false) && ok;
+    ok = layout.AddImage("skip/button/b4_normal", SkipPlate(180, 58, false), 838, 702, false) && ok;
+    ok = layout.AddImage("skip/button/b4_over", SkipPlate(180, 58, true), 838, 702, false) && ok;
     return layout.Finish() && ok;
 }
 

@@ -187,9 +187,11 @@ TEST_F(HUDBattleTest, TheUIBlockHoldsBattleButtonsSpellsAndWaveHints)
         SCOPED_TRACE(c.block);
         hud().uiBlock = c.block;
         map->SetGameSpeed(0.0f);
+        hud().RefreshBattleButtons();
         map->OnClick(896.0f, 30.0f);
         EXPECT_EQ(map->gameSpeed == 1.0f, c.play);
         map->SetGameSpeed(1.0f);
+        hud().RefreshBattleButtons();
         map->OnClick(960.0f, 30.0f);
         EXPECT_EQ(map->gameSpeed == 2.0f, c.speed);
         map->selectedSpell = -1;
