@@ -40,6 +40,8 @@ bool PaintMenus(const std::filesystem::path& root);
 Canvas PaintPanel(int w, int h);
 // The profile list td/data/profiles and the options dialog td/options.
 bool PaintMenuProfiles(const std::filesystem::path& root);
+// The tutorial's layout td/data/tutorial: per step its pictures and text area, and the skip button.
+bool PaintTutorial(const std::filesystem::path& root);
 // The two pictures of a menu button kind ("button/<kind>_normal", "button/<kind>_over").
 bool PaintMenuButtons(LayoutWriter& layout, const std::string& kind, int w, int h);
 

@@ -26,6 +26,7 @@ bool PaintSprites(const std::filesystem::path& root)
     ok = art::PaintTowers(root) && ok;
     ok = art::PaintUiParts(root) && ok;
     ok = art::PaintBattleWindows(root) && ok;
+    ok = art::PaintTutorial(root) && ok;
     screens.join();
     return ok && screensOk;
 }

@@ -180,6 +180,11 @@ bool TDMap::StartLevelFromText(std::string_view text, const std::string& cacheBy
     SetScreenState(Playing);
     StartMusic();
     BuildGeometry(cacheBytes);
+    // Whether loaded or restarted, the level starts its tutorial over: the
+    // steps it had begun wait again, and its start is reported (numbers
+    // counted from 1) for them to begin anew.
+    if (tutorialHooks.levelStart) tutorialHooks.levelStart(episode, levelIndex);
+    Events().TutorialEvent("level_" + std::to_string(episode + 1) + "_" + std::to_string(levelIndex + 1) + "_start");
     if (mHUD && services.newUnlocks) mHUD->AnnounceLevel(services.newUnlocks(*this));
     return true;
 }
@@ -855,6 +860,14 @@ void TDMap::SellTower(TDTower& tower)
     Events().PlaySound("sellTower");
     level.spots[static_cast<size_t>(tower.spotIndex)].shown = true;
     EraseIf(towers, [&tower](const auto& t) { return t.get() == &tower; });
+}
+
+void TDMap::ClearSpellCooldowns()
+{
+    for (TDSpellSlot& slot : spellSlots) {
+        slot.cooling = false;
+        slot.cooldown = 0.0f;
+    }
 }
 
 bool TDMap::CastSpell(int key, float x, float y)

@@ -61,6 +61,19 @@ struct TDBattleServices {
     TDLaneCache* lanes = nullptr;
 };
 
+// What the battlefield tells the tutorial besides its events, and when it
+// lets it see the pointer. The game sets the hooks; empty ones are skipped.
+struct TDTutorialHooks {
+    // A level starts or restarts (episode and level from 0).
+    std::function<void(int episode, int level)> levelStart;
+    // The pointer moved or was pressed there.
+    std::function<void(float x, float y)> pointerMove;
+    // The pointer was released there; true when the tutorial took the click.
+    std::function<bool(float x, float y)> pointerUp;
+    // The in-game menu covers the level, leaves it, or the level is left.
+    std::function<void()> suspendVisuals, resumeVisuals, hideVisuals;
+};
+
 // What the end of a level earned and stored.
 struct TDLevelOutcome {
     int stars = 0;
@@ -152,6 +165,8 @@ public:
     bool ChooseTowerItem(TDTower& tower, int tier);
     void SellTower(TDTower& tower);
     bool CastSpell(int key, float x, float y);
+    // Every spell is ready again.
+    void ClearSpellCooldowns();
     bool ForceWave(float x, float y);
     void SetGameSpeed(float speed);
     // While playing: pauses and opens the in-game menu over the field.
@@ -224,6 +239,7 @@ public:
     std::unique_ptr<TDContextMenu> contextMenu;
     // The only spot whose click opens a menu (the tutorial pins it); -1 any.
     int pinnedSpot = -1;
+    TDTutorialHooks tutorialHooks;
 
     // Waves.
     std::vector<TDWaveProto*> activeWaves;

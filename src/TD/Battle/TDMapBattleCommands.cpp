@@ -15,12 +15,14 @@ void TDMap::PauseWithMenu()
     SetGameSpeed(0.0f);
     mHUD->RefreshBattleButtons();
     SetScreenState(Paused);
+    if (tutorialHooks.suspendVisuals) tutorialHooks.suspendVisuals();
     mHUD->Push(std::make_unique<HUDIngameMenu>(mHUD->Services()));
 }
 
 bool TDMap::CommandPaused(const std::string& button)
 {
     if (button == "resume" || button == "close") {
+        if (tutorialHooks.resumeVisuals) tutorialHooks.resumeVisuals();
         mHUD->PopTop();
         mHUD->fadeState = 0;
         // The level stays paused until the player starts it with a battle button.
@@ -38,6 +40,11 @@ bool TDMap::CommandPaused(const std::string& button)
 void TDMap::ExecuteConfirmedCommand(const std::u16string& command)
 {
     if (!mHUD) return;
+    // The menu suspended the tutorial's visuals. Each of these leaves the
+    // play under the menu: they go, and a restart shows again what the
+    // tutorial still has to say on this level.
+    if ((command == u"restart" || command == u"mmenu" || command == u"levels") && tutorialHooks.hideVisuals)
+        tutorialHooks.hideVisuals();
     if (command == u"restart") {
         mHUD->PopTop();
         StartLevel();
@@ -114,9 +121,11 @@ bool TDMap::CommandBattleButton(const std::string& button)
     if (button == "pause_btn") {
         SetGameSpeed(0.0f);
     } else if (button == "play_btn") {
+        if (mHUD->uiBlock > 1) return true;
         SetGameSpeed(1.0f);
         Events().TutorialEvent("game_play");
     } else if (button == "speed_btn") {
+        if (mHUD->uiBlock != 0) return true;
         SetGameSpeed(2.0f);
     } else {
         return false;
@@ -135,8 +144,8 @@ bool TDMap::CommandSpellButton(float x, float y, bool& selected)
         return true;
     }
     if (item == -1) return false;
-    // A press on a cooling button, or past the buttons, ends the click.
-    if (item < 0 || static_cast<size_t>(item) >= buttons.size()) return true;
+    // A press on a cooling or blocked button, or past the buttons, ends the click.
+    if (item < 0 || static_cast<size_t>(item) >= buttons.size() || mHUD->uiBlock != 0) return true;
     Events().PlaySound("simple");
     selectedSpell = buttons[static_cast<size_t>(item)]->key;
     selected = true;

@@ -39,12 +39,14 @@ void TDMap::OnMouseMove(float x, float y)
 {
     if (contextMenu) contextMenu->HitTest(x, y);
     if (mHUD) mHUD->OnMouseMove(x, y);
+    if (tutorialHooks.pointerMove) tutorialHooks.pointerMove(x, y);
 }
 
 void TDMap::OnMouseDown(float x, float y)
 {
     if (!mHUD) return;
     mHUD->OnMouseMove(x, y);
+    if (tutorialHooks.pointerMove) tutorialHooks.pointerMove(x, y);
     if (mScreenState == Playing && PressOnField(x, y)) return;
     mHUD->OnMouseDown(x, y);
 }
@@ -52,7 +54,9 @@ void TDMap::OnMouseDown(float x, float y)
 bool TDMap::PressOnField(float x, float y)
 {
     if (!hintSpawners.empty() && HintContains(*this, x, y)) {
-        ForceWave(x, y);
+        // While the tutorial blocks the interface (except with 3) a press on
+        // a hint does nothing at all.
+        if (mHUD->uiBlock == 0 || mHUD->uiBlock == 3) ForceWave(x, y);
         return true;
     }
     for (const auto& unit : units)
@@ -107,6 +111,8 @@ bool TDMap::ClickSpotOrTower(float x, float y)
 void TDMap::OnClick(float x, float y)
 {
     if (!mHUD) return;
+    // A click on the tutorial's skip button asks to skip and nothing else.
+    if (tutorialHooks.pointerUp && tutorialHooks.pointerUp(x, y)) return;
     if (RunScreenCommand(x, y)) return;
     mHUD->OnMouseUp(x, y);
     // Off every button: hover states clear.
@@ -132,9 +138,7 @@ void TDMap::RunDebugKey(char16_t character)
     case u'3':
         debugFlags[character - u'0'] = !debugFlags[character - u'0'];
         break;
-    case u'4':
-        for (TDSpellSlot& slot : spellSlots) slot.cooldown = 0.0f;
-        break;
+    case u'4': ClearSpellCooldowns(); break;
     case u'c': economy.AddGems(100); break;
     case u'h': health = startHealth = 100.0f; break;
     case u'l': Defeat(); break;

@@ -21,6 +21,7 @@
 #include "TD/Progress/TDProfile.h"
 #include "TD/Screens/GalloxDialog.h"
 #include "TD/Screens/HUD.h"
+#include "TD/Tutorial/TDTutorial.h"
 #include "TD/View/TDFieldEffects.h"
 #include "TD/View/TDFieldView.h"
 #include "TD/View/TDSpritePictures.h"
@@ -39,6 +40,8 @@ GameWindow::~GameWindow()
         const std::vector<widget::FrameManager::Entry> frames = mHUDServices.frames->GetFrames();
         for (const widget::FrameManager::Entry& entry : frames) delete dynamic_cast<GalloxDialog*>(entry.frame);
     }
+    // The tutorial outlives the board: it lets go of the battlefield and its pictures.
+    TDTutorial::Instance().Detach();
     // Screens and the view refer to the battlefield; it refers to the data.
     mActiveWindow.reset();
     mSecondWindow.reset();
@@ -80,6 +83,7 @@ KVResultEnum GameWindow::Initialise()
 
     TDProfileHooks hooks;
     hooks.battleMode = [this] { return mMap ? mMap->mode : 1; };
+    hooks.profileSwitched = [](int, int) { TDTutorial::Instance().Reload(); };
     mProfile = std::make_unique<TDProfile>(mStore, &mData.upgrades, hooks);
 
     mPictures = std::make_unique<TDSpritePictures>(mRender);
@@ -89,6 +93,7 @@ KVResultEnum GameWindow::Initialise()
     mListener->AddObserver(mEffects.get());
     mListener->playSound = [](const std::string& name) { qv::SoundTags::Instance().Play(base::ConvertToWide(name)); };
     mListener->playMusic = [](const std::string& path) { qv::SoundTags::Instance().PlayMusic(base::ConvertToWide(path)); };
+    mListener->tutorial = [](const std::string& name) { TDTutorial::Instance().OnEvent(name); };
     mListener->stopMusic = [] {
         SoundSystem& sound = SoundSystem::Instance();
         sound.SetPlaylist({});
@@ -130,6 +135,11 @@ KVResultEnum GameWindow::Initialise()
         mStore.ClearProfileCorrupt();
         return corrupt;
     };
+    // The tutorial plays on this battlefield and asks in the active slot before it is skipped.
+    TDTutorial& tutorial = TDTutorial::Instance();
+    tutorial.Attach(*mMap, *mProfile, mHUDServices);
+    tutorial.confirmSkip = [&hud] { hud.ShowConfirmTutorialCancel(); };
+    mMap->tutorialHooks = tutorial.MapHooks();
     mMap->GetHUD()->ShowSplashScreens();
     return KV_OK;
 }
@@ -153,6 +163,7 @@ KVResultEnum GameWindow::OnUpdate(float dt)
         else slot->reset();
     }
     mMap->Update(dt);
+    TDTutorial::Instance().Update(dt);
     // A level (re)started since the last frame: the view builds its art.
     if (mMap->levelSerial != mViewLevelSerial) {
         mViewLevelSerial = mMap->levelSerial;
@@ -176,6 +187,8 @@ KVResultEnum GameWindow::OnPostDraw(render::Graphics* context, layer::Layer*)
         return hud->DrawWindows(g, 0);
     }));
     KV_RETURN_IF_FAILED(hud->DrawWindows(graphics, 1));
+    // The tutorial points at the field and the HUD; its question comes above it.
+    KV_RETURN_IF_FAILED(TDTutorial::Instance().Draw(graphics));
     if (mActiveWindow) KV_RETURN_IF_FAILED(mActiveWindow->Draw(graphics));
     return KV_OK;
 }

@@ -139,6 +139,11 @@ void HUD::RefreshBattleButtons()
     if (TDButtonFrame* options = FindButton("options_btn_ac")) options->shown = false;
 }
 
+void HUD::ResetSpellButtons()
+{
+    mMap.ClearSpellCooldowns();
+}
+
 void HUD::AddSpellButton(int key)
 {
     const auto slot = std::find_if(mMap.spellSlots.begin(), mMap.spellSlots.end(),

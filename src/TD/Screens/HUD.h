@@ -73,6 +73,8 @@ public:
     // screen state stay as they are.
     void ShowConfirmProfileDeletion();
     void ShowConfirmProfileReset();
+    // Whether to skip the tutorial (its skip button asks).
+    void ShowConfirmTutorialCancel();
     // Set by the game: puts a window into its active window slot.
     std::function<void(std::unique_ptr<HUDWindow> window)> setActiveWindow;
     // Set by the game: what the options dialog needs of the application.
@@ -133,6 +135,16 @@ public:
     // for nothing. With windows open, the windows answer.
     int HitTestItem(float x, float y) const override;
     std::string ButtonAt(float x, float y) override;
+
+    // Every spell on the battlefield is ready again (its cooldown gone).
+    void ResetSpellButtons();
+
+    // Set by the tutorial. UI block: 0 blocks nothing; any other value
+    // blocks the speed button and the spell buttons; above 1 the play button
+    // too; the wave hints work only with 0 and 3. Shop block: non-zero holds
+    // the shop's buttons, tabs and scroll bar.
+    int uiBlock = 0;
+    int shopBlock = 0;
 
     // Dimming fade: 0 off, 1 starting, 2 running; the timer stops at 1 s.
     int fadeState = 0;

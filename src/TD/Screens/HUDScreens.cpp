@@ -7,6 +7,7 @@
 #include "TD/Screens/HUD.h"
 #include "TD/Screens/HUDConfirmProfileDeletionDialog.h"
 #include "TD/Screens/HUDConfirmProfileResetDialog.h"
+#include "TD/Screens/HUDConfirmTutorialCancelDialog.h"
 #include "TD/Screens/HUDEpisodeSelectIOS.h"
 #include "TD/Screens/HUDLevelName.h"
 #include "TD/Screens/HUDLevelResult.h"
@@ -20,6 +21,7 @@
 #include "TD/Screens/OptionsDialog.h"
 #include "TD/Screens/TDVideoIntro.h"
 #include "TD/Screens/TMessageBox.h"
+#include "TD/Tutorial/TDTutorial.h"
 
 void HUD::ShowSplashScreens()
 {
@@ -99,11 +101,18 @@ void HUD::ShowConfirmProfileReset()
     setActiveWindow(std::make_unique<HUDConfirmProfileResetDialog>(Services(), [this] {
         PopTop();
         if (TDProfile* profile = mMap.services.profile) profile->ResetCurrentProfile();
+        // A fresh profile has the whole tutorial ahead of it.
+        TDTutorial::Instance().Reload();
         ShowMainMenu();
         // As at a level start, with nothing left to spend.
         mMap.economy.Reset();
         mMap.economy.gems = 0;
     }));
+}
+
+void HUD::ShowConfirmTutorialCancel()
+{
+    if (setActiveWindow) setActiveWindow(std::make_unique<HUDConfirmTutorialCancelDialog>(Services()));
 }
 
 void HUD::ShowEpisodeList()
@@ -132,6 +141,8 @@ void HUD::ShowShop(int origin)
 
 void HUD::ShowLevelResult()
 {
+    // The level is over: its hints go (a step still active starts over with the level).
+    if (mMap.tutorialHooks.hideVisuals) mMap.tutorialHooks.hideVisuals();
     HUDLevelResult::Figures figures;
     figures.victory = mMap.resultKind == 2;
     figures.stars = mMap.outcome.stars;

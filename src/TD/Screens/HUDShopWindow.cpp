@@ -144,6 +144,11 @@ void HUDShopWindow::OnMouseMove(float x, float y)
 void HUDShopWindow::OnMouseDown(float x, float y)
 {
     if (x >= kStripLeft && x <= kStripRight && y >= kStripTop && y <= kStripBottom) mPressState = 1;
+    // While the tutorial holds the shop, only the plates take presses.
+    if (Blocked()) {
+        Refresh();
+        return;
+    }
     mScrollBar.OnMouseDown(x, y);
     if (mTabs) {
         const int tab = mTabs->TabAt(x, y);
@@ -175,8 +180,15 @@ void HUDShopWindow::OnMouseWheel(int delta)
     if (mPlates.size() >= kScrollingPlates) Scroll(mScrollBar.Position() - static_cast<float>(delta) / 1024.0f);
 }
 
+bool HUDShopWindow::Blocked() const
+{
+    const HUD* hud = mMap.GetHUD();
+    return hud && hud->shopBlock != 0;
+}
+
 std::string HUDShopWindow::ButtonAt(float x, float y)
 {
+    if (Blocked()) return {};
     const std::string button = HUDWindow::ButtonAt(x, y);
     if (button == "down_in" || button == "up_in") {
         Scroll(mScrollBar.Position() + (button == "down_in" ? kArrowStep : -kArrowStep));

@@ -50,10 +50,13 @@ public:
     void OnMouseUp(float x, float y) override;
     void OnMouseWheel(int delta) override;
     // The arrows scroll and answer nothing; "reset_premium_points" asks for
-    // the confirmation.
+    // the confirmation. Nothing while the HUD's shop block is set.
     std::string ButtonAt(float x, float y) override;
 
 private:
+    // The tutorial holds the shop: buttons, tabs and the scroll bar ignore
+    // presses; the plates still buy.
+    bool Blocked() const;
     bool IsAvailable(int section) const;
     std::vector<const TDUpgradeEntry*> AvailableEntries(int section) const;
     void Scroll(float position);

@@ -344,5 +344,5 @@ TEST(BattleListenerTest, EveryPartHearsTheBattleThroughOneListener)
     EXPECT_EQ(first.seen, expected);
     EXPECT_EQ(second.seen, expected);
     EXPECT_EQ(sounds, std::vector<std::string>{"buildTower"});
-    EXPECT_EQ(tutorial, std::vector<std::string>{"tower_built"});
+    EXPECT_EQ(tutorial, (std::vector<std::string>{"level_1_1_start", "tower_built"}));
 }

@@ -236,6 +236,7 @@ TEST(DebugKeysTest, ActOnlyWhileSwitchedOnAndPlaying)
     map.cheatKeys = true;
     map.spellSlots = {TDSpellSlot{}};
     map.spellSlots[0].cooldown = 5.0f;
+    map.spellSlots[0].cooling = true;
     for (char16_t key : {u'm', u'c', u'h', u'1', u'3', u'4', u'M', u'x'}) map.OnChar(key);
     EXPECT_EQ(map.economy.gold, gold + 1000);
     EXPECT_EQ(map.economy.gems, 100);
@@ -243,6 +244,7 @@ TEST(DebugKeysTest, ActOnlyWhileSwitchedOnAndPlaying)
     EXPECT_EQ(map.startHealth, 100.0f);
     EXPECT_TRUE(map.debugFlags[1] && map.debugFlags[3] && !map.debugFlags[2]);
     EXPECT_EQ(map.spellSlots[0].cooldown, 0.0f);
+    EXPECT_FALSE(map.spellSlots[0].cooling);
 
     map.SetScreenState(4);
     map.OnChar(u'w');

@@ -1,6 +1,7 @@
 #include "../Battle/BattleFixture.h"
 #include "Core/File/FileManager.h"
 #include "TD/Screens/HUD.h"
+#include "TD/View/TDWaveHints.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,37 @@ TEST_F(HUDBattleTest, BattleButtonsSetTheSpeedAndShowItsLitButton)
     map->Victory();
     map->OnClick(960.0f, 30.0f);
     EXPECT_FLOAT_EQ(map->gameSpeed, 0.0f);
+}
+
+TEST_F(HUDBattleTest, TheUIBlockHoldsBattleButtonsSpellsAndWaveHints)
+{
+    StartWithSpells();
+    float hintX = 0.0f, hintY = 0.0f;
+    TDWaveHints::Place(0.0f, 300.0f, 64.0f, 64.0f, hintX, hintY);   // the spawn point's hint, no picture: 64 x 64
+    struct Case {
+        int block;
+        bool play, speed, spell, hint;
+    };
+    for (const Case& c : {Case{0, true, true, true, true}, Case{1, true, false, false, false},
+                          Case{2, false, false, false, false}, Case{3, false, false, false, true}}) {
+        SCOPED_TRACE(c.block);
+        hud().uiBlock = c.block;
+        map->SetGameSpeed(0.0f);
+        hud().RefreshBattleButtons();
+        map->OnClick(896.0f, 30.0f);
+        EXPECT_EQ(map->gameSpeed == 1.0f, c.play);
+        map->SetGameSpeed(1.0f);
+        hud().RefreshBattleButtons();
+        map->OnClick(960.0f, 30.0f);
+        EXPECT_EQ(map->gameSpeed == 2.0f, c.speed);
+        map->selectedSpell = -1;
+        map->OnClick(50.0f, 720.0f);
+        EXPECT_EQ(map->selectedSpell == 0, c.spell);
+        map->selectedSpell = -1;
+        map->hintSpawners = {1};
+        map->OnMouseDown(hintX + 32.0f, hintY + 32.0f);
+        EXPECT_EQ(map->hintSpawners.empty(), c.hint);
+    }
 }
 
 } // namespace

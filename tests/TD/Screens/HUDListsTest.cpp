@@ -539,6 +539,31 @@ TEST_F(HUDShopTest, TabsScrollingAndTheScrollStrip)
     map->OnClick(887, 500);
 }
 
+TEST_F(HUDShopTest, WhileBlockedOnlyThePlatesTakeClicks)
+{
+    HUDShopWindow* shop = Open(50);
+    ASSERT_NE(shop, nullptr);
+    hud->shopBlock = 1;
+    Click(887, 598);                    // the down arrow
+    map->OnMouseDown(216 + 290 + 100, 130);   // the second tab
+    map->OnClick(216 + 290 + 100, 130);
+    map->OnMouseDown(887, shop->ScrollBar().Slider().y + 30);   // the slider
+    map->OnMouseMove(887, 500);
+    map->OnClick(887, 500);
+    EXPECT_EQ(shop->ScrollBar().Position(), 0.0f);
+    EXPECT_EQ(shop->CurrentTab(), 0);
+    Click(78, 700);                     // "back"
+    EXPECT_EQ(map->ScreenState(), TDMap::Shop);
+    EXPECT_EQ(Top<HUDShopWindow>(), shop);
+    // Buying still works.
+    Click(762, BuyY(0));
+    EXPECT_EQ(mProfile->GetGems(), 48);
+
+    hud->shopBlock = 0;
+    Click(887, 598);
+    EXPECT_FLOAT_EQ(shop->ScrollBar().Position(), 0.25f);
+}
+
 TEST_F(HUDShopTest, BackFollowsTheReturnTarget)
 {
     struct Case {
