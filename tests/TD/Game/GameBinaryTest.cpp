@@ -190,4 +190,51 @@ TEST_F(GameBinaryTest, SecondStartLeavesTheRunningGameAlone)
     EXPECT_NE(Log().find("</html>"), std::string::npos);
 }
 
+// A new player's first session: the logos, a name, the episode and level
+// lists, the first level (its tutorial skipped after the question, the win
+// through the debugging keys the options switch on), the result's way back
+// to the level list, the shop, and back through the lists to the main menu.
+TEST_F(GameBinaryTest, ANewPlayerWalksFromTheLogosThroughAWonLevelAndTheShopBackToTheMenu)
+{
+    const std::string script = std::string(kSkipToMainMenu) +
+                               "wait 0.5\nclick 650 205\n"            // play: a name first, then on
+                               "wait_state 14 5\nwait 0.3\ntext Walker\nwait 0.3\nclick 390 535\n"
+                               "wait_state 5 10\nwait 0.5\nclick 512 380\n"   // the first episode
+                               "wait_state 6 5\nwait 0.5\nclick 135 275\n"    // its first level
+                               "wait_state 11 20\nwait 0.8\n"
+                               "click 512 538\nwait 0.3\nclick 512 538\nwait 0.3\nclick 512 538\n"
+                               "wait_state 0 5\nwait 1\n"
+                               "click 925 730\nwait_frames 20\nwait 0.5\n"   // skip the tutorial: OK
+                               "click 390 535\nwait_frames 20\nwait 0.5\n"
+                               "click 980 36\nwait_state 4 5\nwait_frames 30\nwait 0.5\n"   // options
+                               "click 512 605\nwait_frames 30\nwait 0.5\n"
+                               "click 642 542\nwait 0.3\nclick 642 645\nwait_frames 30\nwait 0.5\n"
+                               "click 512 260\nwait_state 0 5\nwait 0.3\n"   // resume, and win
+                               "text w\nwait_state 1 5\nwait_frames 60\nwait 3\n"
+                               "click 512 612\nwait_state 6 10\nwait 0.5\n"   // the level list
+                               "click 946 700\nwait_state 8 10\nwait 1\n"     // the shop, and back
+                               "click 78 700\nwait_state 6 10\nwait 0.5\n"
+                               "click 78 700\nwait_state 5 10\nwait 0.5\n"
+                               "click 78 700\nwait_state 7 10\nwait 0.5\nquit\n";
+    std::string output;
+    ASSERT_EQ(Play(script, output), 0) << output;
+    const std::string log = Log();
+    size_t at = 0;
+    for (const char* change : {"7 -> 14", "14 -> 7", "7 -> 5", "5 -> 6", "6 -> 3", "3 -> 0", "0 -> 11", "11 -> 0", "0 -> 4",
+                               "4 -> 0", "0 -> 1", "1 -> 6", "6 -> 8", "8 -> 6", "6 -> 5", "5 -> 7"}) {
+        at = log.find(std::string("Screen state ") + change, at);
+        ASSERT_NE(at, std::string::npos) << change << "\n" << log;
+    }
+    EXPECT_NE(log.find("Tutorial: skipped"), std::string::npos);
+    // Three stars and their 13 gems on the new player, whose tutorial is off.
+    const std::string profiles = ReadAll(userFolder / "profiles.xml");
+    const size_t player = profiles.find("<Profile name=\"Player1Walker\"");
+    ASSERT_NE(player, std::string::npos) << profiles;
+    const std::string own = profiles.substr(player);
+    EXPECT_NE(own.find("<level n=\"0\" episode=\"0\" mode=\"0\""), std::string::npos) << own;
+    EXPECT_NE(own.find("stars=\"3\""), std::string::npos) << own;
+    EXPECT_NE(own.find("<gems amount=\"13\"/>"), std::string::npos) << own;
+    EXPECT_NE(own.find("<tutorial avail=\"0\">"), std::string::npos) << own;
+}
+
 } // namespace
