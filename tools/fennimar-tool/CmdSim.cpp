@@ -10,16 +10,6 @@
 
 namespace {
 
-bool ReadText(const std::string& path, std::string& out)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    out = text.str();
-    return true;
-}
-
 bool ParseNumber(const std::string& text, double& out)
 {
     char* end = nullptr;
@@ -97,7 +87,7 @@ int RunSim(const std::vector<std::string>& args)
     if (options.store && options.profilePath.empty()) {
         return UsageError("sim", "--store needs --profile FILE");
     }
-    if (!commandsPath.empty() && !ReadText(commandsPath, options.commands)) {
+    if (!commandsPath.empty() && !ReadSimFile(commandsPath, options.commands)) {
         std::fprintf(stderr, "sim: cannot read the command file %s\n", commandsPath.c_str());
         return 1;
     }

@@ -12,16 +12,6 @@
 
 namespace {
 
-bool ReadText(const std::filesystem::path& path, std::string& out)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    out = text.str();
-    return true;
-}
-
 // "level_01_03" from "td/levels_normal/level_01_03.xml"; hardcore adds "_hardcore".
 std::string PlayName(int mode, int episode, int level)
 {
@@ -94,7 +84,7 @@ TDCampaignRun PlayReferencePlays(TDSimRoot& root, const std::string& dataRoot, c
                 TDReferencePlay play;
                 play.name = PlayName(mode, episode, level);
                 TDSimOptions options;
-                if (!ReadText(folder / (play.name + ".txt"), options.commands)) {
+                if (!ReadSimFile((folder / (play.name + ".txt")).string(), options.commands)) {
                     run.unplayed.push_back(play.name);
                     continue;
                 }
@@ -132,4 +122,14 @@ std::string FormatReferencePlay(const TDReferencePlay& play)
     std::string text = line;
     if (!play.failure.empty()) text += "  FAILED: " + play.failure;
     return text;
+}
+
+bool ReadSimFile(const std::string& path, std::string& out)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream text;
+    text << file.rdbuf();
+    out = text.str();
+    return true;
 }

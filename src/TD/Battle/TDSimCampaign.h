@@ -36,6 +36,9 @@ struct TDCampaignRun {
 // The "key: value" items of the file's "# Expected summary:" comment.
 std::vector<std::string> ExpectedSummary(const std::string& commands);
 
+// The whole of a file (a command file); false when it cannot be read.
+bool ReadSimFile(const std::string& path, std::string& out);
+
 // Plays the reference plays found in `playsFolder` on the data root at
 // `dataRoot`. `root` is left open on that data root, so that further plays
 // (a play without commands, say) need not read it again.
