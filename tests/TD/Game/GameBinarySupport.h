@@ -81,6 +81,21 @@ protected:
 };
 
 // Clicks through the three logos and skips the intro with a click: the main menu follows.
+// From the main menu of a named player: "play", then the first episode's level list.
+constexpr const char* kMenuToFirstLevelList = "click 650 205\n"
+                                              "wait_state 5 5\n"
+                                              "wait 0.5\n"
+                                              "click 512 380\n"
+                                              "wait_state 6 5\n"
+                                              "wait 0.5\n";
+
+// While playing: the in-game menu, its options, "Debug keys", OK and resume.
+// Dialogs take no clicks while they open, so each waits frames as well as time.
+constexpr const char* kDebugKeysOn = "click 980 36\nwait_state 4 5\nwait_frames 30\nwait 0.5\n"
+                                     "click 512 605\nwait_frames 30\nwait 0.5\n"
+                                     "click 642 542\nwait 0.3\nclick 642 645\nwait_frames 30\nwait 0.5\n"
+                                     "click 512 260\nwait_state 0 5\nwait 0.3\n";
+
 constexpr const char* kSkipToMainMenu = "wait_state 12 10\n"
                                         "wait 0.3\n"
                                         "click 500 300\n"

@@ -206,11 +206,7 @@ TEST_F(GameBinaryTest, ANewPlayerWalksFromTheLogosThroughAWonLevelAndTheShopBack
                                "wait_state 0 5\nwait 1\n"
                                "click 925 730\nwait_frames 20\nwait 0.5\n"   // skip the tutorial: OK
                                "click 390 535\nwait_frames 20\nwait 0.5\n"
-                               "click 980 36\nwait_state 4 5\nwait_frames 30\nwait 0.5\n"   // options
-                               "click 512 605\nwait_frames 30\nwait 0.5\n"
-                               "click 642 542\nwait 0.3\nclick 642 645\nwait_frames 30\nwait 0.5\n"
-                               "click 512 260\nwait_state 0 5\nwait 0.3\n"   // resume, and win
-                               "text w\nwait_state 1 5\nwait_frames 60\nwait 3\n"
+                               + kDebugKeysOn + "text w\nwait_state 1 5\nwait_frames 60\nwait 3\n"
                                "click 512 612\nwait_state 6 10\nwait 0.5\n"   // the level list
                                "click 946 700\nwait_state 8 10\nwait 1\n"     // the shop, and back
                                "click 78 700\nwait_state 6 10\nwait 0.5\n"

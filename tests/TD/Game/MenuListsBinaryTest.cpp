@@ -143,13 +143,7 @@ TEST_F(MenuListsBinaryTest, ShopBuysResetsAndGoesBack)
 TEST_F(MenuListsBinaryTest, ALostLevelShowsItsDefeatAndRestartsFromTheResult)
 {
     std::string output;
-    ASSERT_EQ(Play(std::string(kToMainMenu) +
-                       "click 650 205\n"   // play
-                       "wait_state 5 5\n"
-                       "wait 0.5\n"
-                       "click 512 380\n"   // the first episode
-                       "wait_state 6 5\n"
-                       "wait 0.5\n"
+    ASSERT_EQ(Play(std::string(kToMainMenu) + gametest::kMenuToFirstLevelList +
                        "click 616 165\n"   // the normal tab
                        "wait 0.5\n"
                        "click 260 275\n"   // level 2, which announces a tower and a spell
@@ -160,22 +154,7 @@ TEST_F(MenuListsBinaryTest, ALostLevelShowsItsDefeatAndRestartsFromTheResult)
                        "click 512 538\n"
                        "wait_state 0 5\n"
                        "wait 0.5\n"
-                       "click 980 36\n"    // the in-game menu, then its options
-                       "wait_state 4 5\n"
-                       "wait 0.5\n"
-                       "click 512 605\n"
-                       // Slow frames on a loaded machine must not eat the
-                       // dialog's opening: it takes no clicks while it opens.
-                       "wait_frames 30\n"
-                       "wait 0.5\n"
-                       "click 642 542\n"   // debug keys on
-                       "wait 0.3\n"
-                       "click 642 645\n"   // OK
-                       "wait_frames 30\n"
-                       "wait 0.5\n"
-                       "click 512 260\n"   // resume
-                       "wait_state 0 5\n"
-                       "wait 0.3\n"
+                       + gametest::kDebugKeysOn +
                        "text l\n"          // lose
                        "wait_state 2 5\n"
                        "wait_frames 30\n"
