@@ -244,6 +244,7 @@ void GameApplication::LoadInputScript()
         return;
     }
     KV_LOG(u"Input script %s drives this session\n") << path;
+    if (script->FollowsLog()) base::MainLog::Instance().AddPlainOutput(script->NewLogTap().release());
     mScript = std::move(script);
 }
 

@@ -1,5 +1,7 @@
 #include "Core/Input/InputScript.h"
 
+#include "Core/Base/StringConvert.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -58,7 +60,28 @@ std::string SummariseFrameTimes(std::vector<float> times, int line)
     return text;
 }
 
+// Appends every plain log text to the script's record of what was logged.
+class LogTap : public base::LogOutput {
+public:
+    explicit LogTap(std::shared_ptr<std::string> logged) : mLogged(std::move(logged)) {}
+    void Write(const std::u16string& text) override { *mLogged += base::ConvertToNarrow(text); }
+
+private:
+    std::shared_ptr<std::string> mLogged;
+};
+
 } // namespace
+
+bool InputScript::FollowsLog() const
+{
+    return std::any_of(mSteps.begin(), mSteps.end(),
+                       [](const Command& step) { return step.kind == Command::Kind::WaitLog; });
+}
+
+std::unique_ptr<base::LogOutput> InputScript::NewLogTap()
+{
+    return std::make_unique<LogTap>(mLogged);
+}
 
 bool InputScript::Load(const std::string& path, std::string& error)
 {
@@ -116,6 +139,13 @@ bool InputScript::Parse(const std::string& text, std::string& error)
             if (words.size() < 2 || words.size() > 3 || !ToInt(words[1], step.state)) return bad("expects a state");
             if (words.size() == 3 && (!ToFloat(words[2], step.seconds) || step.seconds <= 0))
                 return bad("bad timeout");
+        } else if (verb == "wait_log") {
+            // wait_log T TEXT: the text is the rest of the line, spaces included.
+            step.kind = Command::Kind::WaitLog;
+            if (words.size() < 3 || !ToFloat(words[1], step.seconds) || step.seconds <= 0)
+                return bad("expects a timeout and a text");
+            const size_t first = body.find_first_not_of(" \t", body.find(words[1], body.find("wait_log") + 8) + words[1].size());
+            step.file = body.substr(first, body.find_last_not_of(" \t") - first + 1);
         } else if (verb == "move" || verb == "press" || verb == "release" || verb == "click") {
             if (words.size() < 3 || !ToFloat(words[1], event.x) || !ToFloat(words[2], event.y))
                 return bad("expects x and y");
@@ -194,6 +224,21 @@ InputScript::Frame InputScript::Step(float dt, int screenState)
                 return frame;
             }
             break;
+        case Command::Kind::WaitLog: {
+            // Texts logged before the wait began count, but each is found once.
+            const size_t found = mLogged->find(step.file);
+            if (found == std::string::npos) {
+                mWaited += dt;
+                if (mWaited < step.seconds) return frame;
+                frame.failed = true;
+                frame.failure = "input script line " + std::to_string(step.line) + ": \"" + step.file +
+                                "\" not logged";
+                mNext = mSteps.size();
+                return frame;
+            }
+            mLogged->erase(0, found + step.file.size());
+            break;
+        }
         case Command::Kind::Screenshot: {
             const std::filesystem::path file(step.file);
             frame.screenshot = file.is_absolute() || mFolder.empty() ? step.file

@@ -1,12 +1,15 @@
 #pragma once
+#include "Core/Base/Log.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace input {
 
 // A scripted session for tests and demos: timed pointer, wheel, key and text
-// events, waits for a time or for a screen state, screenshots and the quit
-// request, read from a text file (docs/input-script.md). The application
+// events, waits for a time, a screen state or a logged text, screenshots and
+// the quit request, read from a text file (docs/input-script.md). The application
 // runs it only when the environment variable KORVANE_INPUT_SCRIPT names one.
 class InputScript {
 public:
@@ -41,14 +44,21 @@ public:
     Frame Step(float dt, int screenState);
     bool Finished() const { return mNext >= mSteps.size(); }
 
+    // True when a command waits for a logged text: the program then adds the
+    // script's log tap to its log.
+    bool FollowsLog() const;
+    // A plain log output that hands every logged text to this script's
+    // `wait_log` commands; the log that takes it owns it.
+    std::unique_ptr<base::LogOutput> NewLogTap();
+
 private:
     struct Command {
-        enum class Kind { Event, Wait, WaitFrames, WaitState, Screenshot, FrameTimes } kind = Kind::Event;
+        enum class Kind { Event, Wait, WaitFrames, WaitState, WaitLog, Screenshot, FrameTimes } kind = Kind::Event;
         Event event;
         float seconds = 0;
         int frames = 0;
         int state = 0;
-        std::string file;
+        std::string file;        // a screenshot's file; the text a wait_log waits for
         int line = 0;
     };
 
@@ -58,6 +68,8 @@ private:
     int mFramesWaited = 0;
     std::vector<float> mFrameTimes;   // of the current measurement
     std::string mFolder; // relative screenshot paths start here
+    // What the program logged since the text the last wait_log found.
+    std::shared_ptr<std::string> mLogged = std::make_shared<std::string>();
 };
 
 } // namespace input

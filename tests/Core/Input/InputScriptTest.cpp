@@ -61,6 +61,25 @@ TEST(InputScriptTest, StateWaitsPassOrFail)
 
 // The frames after the command's own are measured; the summary comes with
 // the last one and the script goes on in that frame.
+// A logged text is found once, even when it was logged before its wait began;
+// a text never logged fails the session at its timeout.
+TEST(InputScriptTest, LogWaitsFindEachTextOnceOrFail)
+{
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("move 1 1\nwait_log 1 step 5  completes \nmove 2 2\nwait_log 0.5 step 5  completes\n", error))
+        << error;
+    ASSERT_TRUE(script.FollowsLog());
+    const std::unique_ptr<base::LogOutput> tap = script.NewLogTap();
+    tap->Write(u"Tutorial: step 5  completes\n");   // logged while the first move is under way
+    EXPECT_EQ(script.Step(0.1f, 0).events.size(), 1u);
+    EXPECT_EQ(script.Step(0.1f, 0).events[0].x, 2.0f);   // found at once
+    EXPECT_TRUE(script.Step(0.3f, 0).events.empty());    // the same text again: already taken
+    const InputScript::Frame late = script.Step(0.3f, 0);
+    EXPECT_TRUE(late.failed);
+    EXPECT_NE(late.failure.find("line 4: \"step 5  completes\" not logged"), std::string::npos) << late.failure;
+}
+
 TEST(InputScriptTest, FrameTimesSummariseTheNextFrames)
 {
     InputScript script;
@@ -79,7 +98,8 @@ TEST(InputScriptTest, BadLinesNameTheLine)
 {
     const char* const bad[] = {"jump 1 2", "move 1", "move 1 2 left", "click 1 2 middle", "wait -1",
                                "wait x",   "key",    "text",          "wait_state", "wait_frames 1.5",
-                               "quit now", "move 1e9 2", "frame_times 0", "frame_times"};
+                               "quit now", "move 1e9 2", "frame_times 0", "frame_times",
+                               "wait_log 5", "wait_log x step", "wait_log 0 step"};
     for (const char* line : bad) {
         InputScript script;
         std::string error;
