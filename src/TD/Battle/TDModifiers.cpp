@@ -19,6 +19,18 @@ void ForUnitsNearby(TDMap& map, const TDUnit& owner, Fn&& fn)
         if (unit.get() != &owner && unit->Distance(owner.x, owner.y) < reach) fn(*unit);
 }
 
+// Calls fn(unit) for every unit within the area, in any order: each unit
+// takes the area's effect for itself.
+template <class Fn>
+void ForUnitsInArea(TDModifier& area, Fn&& fn)
+{
+    TDMap& map = area.map;
+    map.unitGrid.ForNear(map.units, area.areaX, area.areaY, area.areaRadius * 0.5f, TDUnitGrid::AnyOrder,
+                         map.nearbyUnits, [&](TDUnit& unit) {
+                             if (area.InArea(unit)) fn(unit);
+                         });
+}
+
 } // namespace
 
 HasteAreaModifier::HasteAreaModifier(TDMap& map, float interval_) : TDModifier(map, "", 0.0f, -1.0f, nullptr)
@@ -249,9 +261,7 @@ void FireSplashModifier::Apply(TDUnit*, float)
     // of the cells it touches. Every enemy takes the same damage from one
     // area, so the order among them does not matter; each one still takes
     // the damages of the areas in the order of the field's list.
-    map.unitGrid.ForNear(map.units, areaX, areaY, areaRadius * 0.5f, TDUnitGrid::AnyOrder, map.nearbyUnits, [this](TDUnit& unit) {
-        if (InArea(unit)) unit.TakeDamage(value);
-    });
+    ForUnitsInArea(*this, [this](TDUnit& unit) { unit.TakeDamage(value); });
 }
 
 AreaDamageModifier::AreaDamageModifier(TDMap& map, TDTower* tower_) : TDModifier(map, "", 0.0f, 1.5f, tower_)
@@ -263,8 +273,8 @@ DotModifierArea::DotModifierArea(TDMap& map, float value_, float duration_) : TD
 
 void DotModifierArea::Apply(TDUnit*, float)
 {
-    map.unitGrid.ForNear(map.units, areaX, areaY, areaRadius * 0.5f, TDUnitGrid::AnyOrder, map.nearbyUnits, [this](TDUnit& unit) {
-        if (InArea(unit)) unit.Accept(std::make_unique<DotModifier>(map, value, duration, 1.0f, nullptr));
+    ForUnitsInArea(*this, [this](TDUnit& unit) {
+        unit.Accept(std::make_unique<DotModifier>(map, value, duration, 1.0f, nullptr));
     });
 }
 
@@ -272,9 +282,7 @@ MapImpassableArea::MapImpassableArea(TDMap& map, float duration_) : TDModifier(m
 
 void MapImpassableArea::Apply(TDUnit*, float)
 {
-    map.unitGrid.ForNear(map.units, areaX, areaY, areaRadius * 0.5f, TDUnitGrid::AnyOrder, map.nearbyUnits, [this](TDUnit& unit) {
-        if (InArea(unit)) unit.slow = unit.TypeRow().speed;
-    });
+    ForUnitsInArea(*this, [](TDUnit& unit) { unit.slow = unit.TypeRow().speed; });
 }
 
 TowersBoost::TowersBoost(TDMap& map, float value_, float duration_) : TDModifier(map, "", value_, duration_, nullptr) {}
@@ -334,10 +342,11 @@ void ShowInvisible::Apply(TDUnit*, float)
 {
     if (!tower) return;
     const float reach = tower->TierRow().r * 0.5f * tower->Spot().RadiusMult();
-    map.unitGrid.ForNear(map.units, tower->x, tower->y, reach, TDUnitGrid::AnyOrder, map.nearbyUnits, [&](TDUnit& unit) {
+    auto reveal = [&](TDUnit& unit) {
         if (unit.Distance(tower->x, tower->y) < reach) {
             unit.invisibleTimer = 0.0f;
             unit.tintTarget = 1.0f;
         }
-    });
+    };
+    map.unitGrid.ForNear(map.units, tower->x, tower->y, reach, TDUnitGrid::AnyOrder, map.nearbyUnits, reveal);
 }

@@ -81,8 +81,9 @@ bool TDUnitGrid::Near(const std::vector<std::unique_ptr<TDUnit>>& units, float x
     const int y0 = std::max(0, row(y - reach)), y1 = std::min(mRows - 1, row(y + reach));
     if (x0 <= x1 && y0 <= y1) {
         // The cells of one row of the area follow each other in the list.
-        auto first = [&](int cy) { return mCellStart[static_cast<size_t>(cy) * static_cast<size_t>(mCols) + static_cast<size_t>(x0)]; };
-        auto last = [&](int cy) { return mCellStart[static_cast<size_t>(cy) * static_cast<size_t>(mCols) + static_cast<size_t>(x1) + 1]; };
+        auto cell = [this](int cx, int cy) { return static_cast<size_t>(cy) * static_cast<size_t>(mCols) + static_cast<size_t>(cx); };
+        auto first = [&](int cy) { return mCellStart[cell(x0, cy)]; };
+        auto last = [&](int cy) { return mCellStart[cell(x1, cy) + 1]; };
         // The positions kept in the grid sort out the enemies of the cells'
         // corners without reading the enemies themselves. The list's order
         // comes back through one mark per enemy, read word by word.
