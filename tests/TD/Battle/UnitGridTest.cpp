@@ -1,5 +1,7 @@
 #include "BattleFixture.h"
 
+#include "TD/Battle/TDModifiers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,6 +105,43 @@ TEST(UnitGridTest, NearKeepsEnemiesOnTheCellBordersOfTheReach)
     }
     for (size_t i = 5; i < units.size(); ++i)
         EXPECT_FALSE(std::binary_search(near.begin(), near.end(), i)) << "enemy " << i << " is cells away";
+}
+
+// On a crowded field (enough enemies for the grid to serve) a burning area
+// hurts every enemy within its reach once and no other, and a tower picks
+// among equal candidates the first of the field's list, although the grid
+// meets them in another order.
+TEST(UnitGridTest, CrowdedFieldHitsAndPicksAsTheFieldListDoes)
+{
+    Battle battle;
+    ASSERT_TRUE(battle.Start(Battle::Track(Battle::Wave(1, 1, 10000))));
+    TDMap& map = *battle.map;
+    for (int i = 0; i < 100; ++i)   // a block of 10 x 10 around (545, 545)
+        battle.Spawn(1, 500.0f + 10.0f * static_cast<float>(i % 10), 500.0f + 10.0f * static_cast<float>(i / 10));
+    map.unitGrid.Build(map.units);
+    FireSplashModifier area(map, 1.0f, 10.0f, nullptr);
+    area.SetArea(537.0f, 541.0f, 64.0f);   // reach 32
+    area.Apply(nullptr, 0.0f);
+    int hurt = 0;
+    for (const auto& unit : map.units) {
+        const bool within = unit->Distance(537.0f, 541.0f) <= 32.0f;
+        hurt += within;
+        EXPECT_FLOAT_EQ(unit->health, within ? 99.0f : 100.0f) << unit->x << "," << unit->y;
+    }
+    EXPECT_GT(hurt, 20);
+
+    // Tower 100 at (400, 250) with radius 300 reaches the block only in part;
+    // two weakest enemies stand 30 away from it, the later one of the list
+    // in an earlier cell.
+    map.level.spots[0].params.Set("radius_mult", "3");
+    TDTower& tower = *map.BuildTower(100, 0);
+    TDUnit& first = battle.Spawn(1, 400.0f, 280.0f);
+    battle.Spawn(1, 400.0f, 220.0f);
+    for (TDUnit* weak : {&first, map.units.back().get()}) weak->health = 5.0f;
+    map.unitGrid.Build(map.units);
+    tower.Update(0.01f);
+    EXPECT_EQ(tower.target, &first);
+    map.unitGrid.Clear();
 }
 
 } // namespace
