@@ -13,9 +13,12 @@
 // as many enemies per shot in both, and what is measured is how the frame
 // grows with the number of enemies.
 // Prints, per run: the peak counts, the mean and 99th-percentile update
-// time, the cost per enemy, and the heap allocations per frame (counted by
-// the replaced global allocator below), over every timed frame and over the
-// frames in which no enemy entered the field (the steady state).
+// time, on the wall clock and in processor time of the thread (on a machine
+// shared with other work the wall clock also counts the time the thread
+// waited for a core), the cost per enemy, and the heap allocations per frame
+// (counted by the replaced global allocator below), over every timed frame
+// and over the frames in which no enemy entered the field (the steady
+// state).
 
 #include "TD/Battle/TDMap.h"
 #include "TD/Data/TDProtoTable.h"
@@ -24,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <initializer_list>
 #include <utility>
@@ -176,12 +180,9 @@ std::string StressLevel(int enemies, int length)
            "</spots><waves>" + wave + "</waves></map>";
 }
 
-struct Measure {
-    std::vector<double> ms;   // per frame
-    size_t peakEnemies = 0, peakProjectiles = 0, peakModifiers = 0;
-    size_t enemiesSum = 0;
-    size_t allocations = 0;
-    size_t steadyFrames = 0, steadyAllocations = 0;
+// Mean and 99th percentile of per-frame times in milliseconds.
+struct Times {
+    std::vector<double> ms;
 
     double Mean() const
     {
@@ -196,6 +197,21 @@ struct Measure {
         return sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     }
 };
+
+struct Measure {
+    Times wall, cpu;   // per frame
+    size_t peakEnemies = 0, peakProjectiles = 0, peakModifiers = 0;
+    size_t enemiesSum = 0;
+    size_t allocations = 0;
+    size_t steadyFrames = 0, steadyAllocations = 0;
+};
+
+double ThreadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 Measure Run(int enemies, int length, float speed, int frames)
 {
@@ -214,15 +230,19 @@ Measure Run(int enemies, int length, float speed, int frames)
     for (int i = 0; i < static_cast<int>(12 * 60 / speed); ++i) map.Update(dt);
 
     Measure m;
-    m.ms.reserve(static_cast<size_t>(frames));
+    m.wall.ms.reserve(static_cast<size_t>(frames));
+    m.cpu.ms.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
         const int entered = map.enteredEnemies;
         const size_t before = gAllocations;
+        const double cpuStart = ThreadMs();
         const auto start = std::chrono::steady_clock::now();
         map.Update(dt);
         const auto end = std::chrono::steady_clock::now();
+        const double cpuEnd = ThreadMs();
         const size_t allocated = gAllocations - before;
-        m.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        m.wall.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        m.cpu.ms.push_back(cpuEnd - cpuStart);
         m.allocations += allocated;
         if (map.enteredEnemies == entered) {
             ++m.steadyFrames;
@@ -238,10 +258,12 @@ Measure Run(int enemies, int length, float speed, int frames)
 
 void Print(const char* label, float speed, const Measure& m)
 {
-    const double meanEnemies = static_cast<double>(m.enemiesSum) / static_cast<double>(m.ms.size());
-    std::printf("%-3s x%.0f  %6zu %6zu %6zu  %8.3f %8.3f  %7.3f  %8.1f %8.1f (%zu frames)\n", label,
-                static_cast<double>(speed), m.peakEnemies, m.peakProjectiles, m.peakModifiers, m.Mean(), m.P99(),
-                1000.0 * m.Mean() / meanEnemies, static_cast<double>(m.allocations) / static_cast<double>(m.ms.size()),
+    const double frames = static_cast<double>(m.wall.ms.size());
+    const double meanEnemies = static_cast<double>(m.enemiesSum) / frames;
+    std::printf("%-3s x%.0f  %6zu %6zu %6zu  %7.3f %7.3f  %7.3f %7.3f  %7.3f  %7.1f %7.1f (%zu frames)\n", label,
+                static_cast<double>(speed), m.peakEnemies, m.peakProjectiles, m.peakModifiers, m.wall.Mean(),
+                m.wall.P99(), m.cpu.Mean(), m.cpu.P99(), 1000.0 * m.cpu.Mean() / meanEnemies,
+                static_cast<double>(m.allocations) / frames,
                 m.steadyFrames ? static_cast<double>(m.steadyAllocations) / static_cast<double>(m.steadyFrames) : 0.0,
                 m.steadyFrames);
 }
@@ -257,18 +279,20 @@ int main(int argc, char** argv)
         return 2;
     }
     std::printf("battlefield update, %d timed frames of 1/60 s after the field filled; 100 towers\n", frames);
-    std::printf("         peak counts           update ms          per enemy  allocations/frame\n");
-    std::printf("         enemy  proj.  mods.     mean      p99     us        all   steady\n");
-    double mean[2][2] = {};
+    std::printf("         peak counts          update ms, wall   update ms, cpu   per enemy  allocations/frame\n");
+    std::printf("         enemy  proj.  mods.     mean     p99     mean     p99   us (cpu)     all  steady\n");
+    double mean[2][2] = {}, cpu[2][2] = {};
     for (int speed = 1; speed <= 2; ++speed) {
         const Measure small = Run(n, 1, static_cast<float>(speed), frames);
         Print("N", static_cast<float>(speed), small);
         const Measure large = Run(4 * n, 4, static_cast<float>(speed), frames);
         Print("4N", static_cast<float>(speed), large);
-        mean[speed - 1][0] = small.Mean();
-        mean[speed - 1][1] = large.Mean();
+        mean[speed - 1][0] = small.wall.Mean();
+        mean[speed - 1][1] = large.wall.Mean();
+        cpu[speed - 1][0] = small.cpu.Mean();
+        cpu[speed - 1][1] = large.cpu.Mean();
     }
-    std::printf("cost ratio 4N / N: %.2f at speed 1, %.2f at speed 2 (4.00 = linear)\n", mean[0][1] / mean[0][0],
-                mean[1][1] / mean[1][0]);
+    std::printf("cost ratio 4N / N (4.00 = linear): wall %.2f at speed 1, %.2f at speed 2; cpu %.2f and %.2f\n",
+                mean[0][1] / mean[0][0], mean[1][1] / mean[1][0], cpu[0][1] / cpu[0][0], cpu[1][1] / cpu[1][0]);
     return 0;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "TD/Battle/TDBlockPool.h"
 
 class TDMap;
 class TDTower;
@@ -6,8 +7,9 @@ class TDUnit;
 struct TDProto;
 
 // A projectile fired by a tower: instantaneous, homing, straight to where
-// the target stood, or lobbed in an arc. On arrival it applies hits.
-class TDBullet {
+// the target stood, or lobbed in an arc. On arrival it applies hits. Towers
+// fire many a second: their memory comes from the block pool.
+class TDBullet : public TDPooled {
 public:
     enum Phase { Rising = 0, Arcing = 1, Landed = 4 };
 

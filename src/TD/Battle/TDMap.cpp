@@ -105,6 +105,14 @@ std::unique_ptr<TDProto> TDMap::UpgradedCopy(const TDProto& row) const
     return copy;
 }
 
+const TDProto& TDMap::UpgradedRow(const TDProto& row)
+{
+    if (!mUpgradedRow) mUpgradedRow = std::make_unique<TDProto>();
+    static_cast<TDProtoValues&>(*mUpgradedRow) = row;
+    if (services.applyTowerUpgrades) services.applyTowerUpgrades(*this, *mUpgradedRow);
+    return *mUpgradedRow;
+}
+
 bool TDMap::IsAvailable(int protoId) const
 {
     return !services.isAvailable || services.isAvailable(*this, protoId);
@@ -346,10 +354,11 @@ void TDMap::Update(float dt)
         tower->bonus = {};
         tower->magicBoosted = false;
     }
-    if (!fieldModifiers.empty()) unitGrid.Build(units);
+    // Nobody moves until the enemies' own updates: the field's areas and the
+    // towers look for enemies through one grid.
+    unitGrid.Build(units);
     for (size_t i = 0; i < fieldModifiers.size(); ++i)
         if (fieldModifiers[i]->active) fieldModifiers[i]->Update(nullptr, s);
-    unitGrid.Clear();
     towerHindrances.clear();
     for (const auto& unit : units)
         if (unit->Proto().blocktower || unit->Proto().debufftower) towerHindrances.push_back(unit.get());
@@ -360,6 +369,7 @@ void TDMap::Update(float dt)
         tower.Update(s);
     }
     towerHindrances.clear();
+    unitGrid.Clear();
     for (size_t i = 0; i < units.size(); ++i) units[i]->UpdateModifiers(s);
     for (size_t i = 0; i < units.size(); ++i) units[i]->Update(s);
 

@@ -182,6 +182,10 @@ public:
     // Services for the actors.
     const TDProto* FindProto(int id) const;
     std::unique_ptr<TDProto> UpgradedCopy(const TDProto& row) const;
+    // The same values in a copy the map keeps, overwritten by the next call:
+    // for rows read while the field runs (gold income), where a fresh copy
+    // would cost allocations every time.
+    const TDProto& UpgradedRow(const TDProto& row);
     bool IsAvailable(int protoId) const;
     TDBattleEvents& Events() const { return *mEvents; }
     // The localized text of a string key (the key itself without strings).
@@ -256,8 +260,8 @@ public:
     std::vector<std::unique_ptr<TDTower>> towers;
     std::vector<std::unique_ptr<TDBullet>> bullets;
     std::vector<std::unique_ptr<TDModifier>> fieldModifiers;
-    // The enemies by cell while the field modifiers run (nobody moves then),
-    // and the list their area queries fill.
+    // The enemies by cell while the field modifiers and the towers run
+    // (nobody moves then), and the list their area queries fill.
     TDUnitGrid unitGrid;
     std::vector<size_t> nearbyUnits;
     std::vector<std::unique_ptr<TDCrystal>> drops;
@@ -339,6 +343,7 @@ private:
 
     TDBattleEvents* mEvents;
     std::unique_ptr<TDBattleEvents> mNoEvents;
+    std::unique_ptr<TDProto> mUpgradedRow;
     int mScreenState = BeforeFirstLevel;
     std::unique_ptr<HUD> mHUD;
     friend class TDTower;

@@ -1,4 +1,6 @@
 #pragma once
+#include "TD/Battle/TDBlockPool.h"
+
 #include <string>
 
 class TDMap;
@@ -8,8 +10,9 @@ class TDUnit;
 // A timed or repeating effect: enemy abilities, status effects of hits, tower
 // abilities and lasting areas. It lives in a unit's, a tower's or the
 // battlefield's list; its owner updates it every frame and destroys it once
-// it is no longer active.
-class TDModifier {
+// it is no longer active. Hits and areas create thousands a second, so
+// their memory comes from the battlefield's block pool.
+class TDModifier : public TDPooled {
 public:
     TDModifier(TDMap& map, std::string name, float value, float duration, TDTower* tower);
     virtual ~TDModifier() = default;

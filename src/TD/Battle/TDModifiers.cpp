@@ -19,6 +19,18 @@ void ForUnitsNearby(TDMap& map, const TDUnit& owner, Fn&& fn)
         if (unit.get() != &owner && unit->Distance(owner.x, owner.y) < reach) fn(*unit);
 }
 
+// Calls fn(unit) for every unit within the area, in any order: each unit
+// takes the area's effect for itself.
+template <class Fn>
+void ForUnitsInArea(TDModifier& area, Fn&& fn)
+{
+    TDMap& map = area.map;
+    map.unitGrid.ForNear(map.units, area.areaX, area.areaY, area.areaRadius * 0.5f, TDUnitGrid::AnyOrder,
+                         map.nearbyUnits, [&](TDUnit& unit) {
+                             if (area.InArea(unit)) fn(unit);
+                         });
+}
+
 } // namespace
 
 HasteAreaModifier::HasteAreaModifier(TDMap& map, float interval_) : TDModifier(map, "", 0.0f, -1.0f, nullptr)
@@ -246,14 +258,10 @@ FireSplashModifier::FireSplashModifier(TDMap& map, float value_, float duration_
 void FireSplashModifier::Apply(TDUnit*, float)
 {
     // Burning ground is many small areas at once: each looks at the enemies
-    // of the cells it touches when the field's grid is there.
-    if (map.unitGrid.Near(map.units, areaX, areaY, areaRadius * 0.5f, map.nearbyUnits)) {
-        for (const size_t i : map.nearbyUnits)
-            if (InArea(*map.units[i])) map.units[i]->TakeDamage(value);
-        return;
-    }
-    for (const auto& unit : map.units)
-        if (InArea(*unit)) unit->TakeDamage(value);
+    // of the cells it touches. Every enemy takes the same damage from one
+    // area, so the order among them does not matter; each one still takes
+    // the damages of the areas in the order of the field's list.
+    ForUnitsInArea(*this, [this](TDUnit& unit) { unit.TakeDamage(value); });
 }
 
 AreaDamageModifier::AreaDamageModifier(TDMap& map, TDTower* tower_) : TDModifier(map, "", 0.0f, 1.5f, tower_)
@@ -265,16 +273,16 @@ DotModifierArea::DotModifierArea(TDMap& map, float value_, float duration_) : TD
 
 void DotModifierArea::Apply(TDUnit*, float)
 {
-    for (const auto& unit : map.units)
-        if (InArea(*unit)) unit->Accept(std::make_unique<DotModifier>(map, value, duration, 1.0f, nullptr));
+    ForUnitsInArea(*this, [this](TDUnit& unit) {
+        unit.Accept(std::make_unique<DotModifier>(map, value, duration, 1.0f, nullptr));
+    });
 }
 
 MapImpassableArea::MapImpassableArea(TDMap& map, float duration_) : TDModifier(map, "", 0.0f, duration_, nullptr) {}
 
 void MapImpassableArea::Apply(TDUnit*, float)
 {
-    for (const auto& unit : map.units)
-        if (InArea(*unit)) unit->slow = unit->TypeRow().speed;
+    ForUnitsInArea(*this, [](TDUnit& unit) { unit.slow = unit.TypeRow().speed; });
 }
 
 TowersBoost::TowersBoost(TDMap& map, float value_, float duration_) : TDModifier(map, "", value_, duration_, nullptr) {}
@@ -334,9 +342,11 @@ void ShowInvisible::Apply(TDUnit*, float)
 {
     if (!tower) return;
     const float reach = tower->TierRow().r * 0.5f * tower->Spot().RadiusMult();
-    for (const auto& unit : map.units)
-        if (unit->Distance(tower->x, tower->y) < reach) {
-            unit->invisibleTimer = 0.0f;
-            unit->tintTarget = 1.0f;
+    auto reveal = [&](TDUnit& unit) {
+        if (unit.Distance(tower->x, tower->y) < reach) {
+            unit.invisibleTimer = 0.0f;
+            unit.tintTarget = 1.0f;
         }
+    };
+    map.unitGrid.ForNear(map.units, tower->x, tower->y, reach, TDUnitGrid::AnyOrder, map.nearbyUnits, reveal);
 }

@@ -186,8 +186,12 @@ TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset)
         TDVec2 point, normal;
         float walked = 0.0f;   // from the previous step's point
     };
-    std::vector<Step> steps;
-    steps.reserve(static_cast<size_t>(1.0f / kTStep) + 2);
+    // Kept from lane to lane: a level computes hundreds of lanes, and fresh
+    // room for ten thousand steps each time costs the system more than the
+    // steps themselves.
+    thread_local std::vector<Step> steps;
+    steps.clear();
+    steps.reserve(static_cast<size_t>(kTLimit / kTStep) + 2);
     auto displaced = [&](size_t i, float t) -> const Step& {
         if (i == steps.size()) {
             Step step;

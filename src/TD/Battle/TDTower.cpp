@@ -244,21 +244,29 @@ void TDTower::Turn(float dt)
         angle = turned;
 }
 
-void TDTower::CollectCandidates(float extra, std::vector<TDUnit*>& out) const
+void TDTower::CollectCandidates(float extra, std::vector<TDUnit*>& out)
 {
     out.clear();
+    // Room for the whole field and half again, for this list and the pick's:
+    // the crowd around a tower grows and shrinks all battle long, and a list
+    // that grows with it would ask the heap again and again.
+    if (out.capacity() < map.units.size()) {
+        const size_t room = map.units.size() + map.units.size() / 2;
+        out.reserve(room);
+        mPool.reserve(room);
+    }
     const float reach = Range() + extra;
     if (!(reach > 0.0f)) return;
     // Squared distances: this scan runs for every tower over every enemy.
     const float reachSquared = reach * reach;
     const bool hitsAir = TierRow().air;
-    for (const auto& unit : map.units) {
-        const float dx = unit->x - x, dy = unit->y - y;
-        if (dx * dx + dy * dy >= reachSquared) continue;
-        if (unit->invisibleTimer > 0.0f || unit->IsDying() || !unit->active) continue;
-        if (!hitsAir && unit->TypeRow().air) continue;
-        out.push_back(unit.get());
-    }
+    map.unitGrid.ForNear(map.units, x, y, reach, TDUnitGrid::ListOrder, map.nearbyUnits, [&](TDUnit& unit) {
+        const float dx = unit.x - x, dy = unit.y - y;
+        if (dx * dx + dy * dy >= reachSquared) return;
+        if (unit.invisibleTimer > 0.0f || unit.IsDying() || !unit.active) return;
+        if (!hitsAir && unit.TypeRow().air) return;
+        out.push_back(&unit);
+    });
 }
 
 void TDTower::UpdateTargeting()
@@ -371,8 +379,7 @@ void TDTower::ProduceGold()
     const TDProto& row = TierRow();
     if (row.goldIncome <= 0) return;
     map.Events().PlaySound(ShotSound(row.id));
-    std::unique_ptr<TDProto> upgraded = map.UpgradedCopy(row);
-    const int gold = static_cast<int>(upgraded->goldIncome * Spot().IncomeMult());
+    const int gold = static_cast<int>(map.UpgradedRow(row).goldIncome * Spot().IncomeMult());
     map.AddLabel(x, y, 4).text = u"+" + base::ConvertToWide(std::to_string(gold));
     map.AddGold(gold, "income");
     state = Firing;

@@ -75,7 +75,7 @@ public:
 private:
     // Fills mCandidates with the enemies in range and picks the target.
     void UpdateTargeting();
-    void CollectCandidates(float extra, std::vector<TDUnit*>& out) const;
+    void CollectCandidates(float extra, std::vector<TDUnit*>& out);
     TDUnit* Pick(const std::vector<TDUnit*>& candidates, bool primary);
     bool NearAbility(bool blocktower) const;
     void Turn(float dt);

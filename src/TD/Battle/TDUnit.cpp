@@ -54,6 +54,10 @@ TDUnit::TDUnit(TDMap& map_, TDSpawnEntry& spawn_, const TDProto& base, const TDP
     }
     spawn_.spawned = true;
     mHitSound = Formatted("enemy%dhit", spawn_.id);
+    // Room for its abilities and the status effects of many towers at once
+    // (one of each tower), so that hits in the middle of a battle seldom
+    // grow the list.
+    modifiers.reserve(16);
 }
 
 TDUnit::~TDUnit() = default;
@@ -62,11 +66,6 @@ float TDUnit::MaxHealth() const
 {
     const float difficulty = map.mode == 0 ? -0.1f : map.mode == 2 ? 0.1f : 0.0f;
     return (1.0f + difficulty) * mRow->health;
-}
-
-float TDUnit::Distance(float px, float py) const
-{
-    return TDHypot(px - x, py - y);
 }
 
 int TDUnit::FrameCount(const char* animation) const

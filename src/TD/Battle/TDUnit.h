@@ -1,4 +1,5 @@
 #pragma once
+#include "TD/Battle/TDHypot.h"
 #include "TD/Battle/TDModifier.h"
 #include "TD/Battle/TDPathGraph.h"
 
@@ -38,7 +39,7 @@ public:
     void UpdateModifiers(float dt);
 
     bool IsDying() const { return state == Dying || state == Fading; }
-    float Distance(float x, float y) const;
+    float Distance(float px, float py) const { return TDHypot(px - x, py - y); }
     // Takes over another unit's place on its route (carriers, portals, raising).
     void TakeRoutePlace(const std::vector<int>& route, int routeIndex, float progress, float linkLength,
                         float segmentTime, float x, float y);

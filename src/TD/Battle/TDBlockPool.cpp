@@ -1,0 +1,69 @@
+#include "TD/Battle/TDBlockPool.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr std::size_t kStep = 16;      // the heap's own alignment: every block stays aligned
+constexpr std::size_t kClasses = 32;   // blocks up to 512 bytes
+// Blocks taken from the heap at once when a list runs dry: at least this
+// many, and half as many as the class holds already, so that a field that is
+// still growing asks the heap a few times in all.
+constexpr std::size_t kFirstChunk = 64;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// No destructor: an object may still end while the program's statics are
+// torn down, after a thread's own objects are gone; the kept chunks are the
+// heap's again when the process ends.
+struct FreeLists {
+    FreeBlock* heads[kClasses] = {};
+    std::size_t owned[kClasses] = {};   // blocks taken from the heap
+};
+
+thread_local FreeLists tLists;
+
+std::size_t ClassOf(std::size_t size)
+{
+    return size == 0 ? 0 : (size - 1) / kStep;
+}
+
+} // namespace
+
+void* TDBlockPool::Allocate(std::size_t size)
+{
+    const std::size_t kind = ClassOf(size);
+    if (!kPooled || kind >= kClasses) return ::operator new(size);
+    FreeBlock*& head = tLists.heads[kind];
+    if (!head) {
+        // Chunks stay with the pool for the life of the process.
+        const std::size_t blockSize = (kind + 1) * kStep;
+        const std::size_t count = std::max(kFirstChunk, tLists.owned[kind] / 2);
+        char* chunk = static_cast<char*>(::operator new(blockSize * count));
+        for (std::size_t i = count; i-- > 0;) {
+            FreeBlock* block = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);
+            block->next = head;
+            head = block;
+        }
+        tLists.owned[kind] += count;
+    }
+    FreeBlock* block = head;
+    head = block->next;
+    return block;
+}
+
+void TDBlockPool::Release(void* block, std::size_t size) noexcept
+{
+    if (!block) return;
+    const std::size_t kind = ClassOf(size);
+    if (!kPooled || kind >= kClasses) {
+        ::operator delete(block);
+        return;
+    }
+    FreeBlock* freed = static_cast<FreeBlock*>(block);
+    freed->next = tLists.heads[kind];
+    tLists.heads[kind] = freed;
+}
