@@ -3,12 +3,15 @@
 #include "Core/Base/Result.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace base {
 class Stream;
 }
+
+struct SDL_Surface;
 
 namespace render {
 
@@ -59,11 +62,16 @@ private:
 // BMP, GIF, JPEG, PNG and TGA through SDL2_image, converted to 8-bit ARGB.
 class ImageDataSDL : public ImageData {
 public:
+    ImageDataSDL();
+    ~ImageDataSDL() override;
     KVResultEnum Load(base::Stream& stream, const std::u16string& extension) override;
     KVResultEnum CopyTo(uint32_t* pixels, uint32_t pitch, HitMask& mask) override;
 
 private:
-    std::vector<uint32_t> mPixels;
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* surface) const;
+    };
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> mSurface; // as decoded
 };
 
 // Pixels of a layered-document entry: one ARGB word per pixel from a stream.

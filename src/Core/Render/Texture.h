@@ -80,7 +80,8 @@ public:
     void SetProjection(const math::Matrix4& projection) { mProjection = projection; }
 
 protected:
-    // Device work: `pixels` holds width × height ARGB words.
+    // Device work: `pixels` holds width × height ARGB words, or is null for
+    // storage whose texels are written later.
     virtual KVResultEnum Upload(const uint32_t* pixels) = 0;
     virtual KVResultEnum CreateTargetStorage() = 0;
     virtual KVResultEnum CreateDynamicStorage() = 0;
