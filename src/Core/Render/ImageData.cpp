@@ -203,6 +203,8 @@ KVResultEnum ImageDataDDS::CopyTo(uint32_t* pixels, uint32_t pitch, HitMask& mas
     return KV_OK;
 }
 
+uint32_t* ImageData::ConvertInPlace(HitMask&) { return nullptr; }
+
 void ImageDataSDL::SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 
 ImageDataSDL::ImageDataSDL() = default;
@@ -298,6 +300,20 @@ KVResultEnum ImageDataSDL::CopyTo(uint32_t* pixels, uint32_t pitch, HitMask& mas
     }
     SDL_UnlockSurface(mSurface.get());
     return KV_OK;
+}
+
+uint32_t* ImageDataSDL::ConvertInPlace(HitMask& mask)
+{
+    // Four bytes a pixel in packed rows: each pixel is rewritten where it lies,
+    // so the picture needs no second buffer on its way to the device.
+    if (!mValid || !mSurface || mSurface->format->BytesPerPixel != 4 ||
+        static_cast<uint32_t>(mSurface->pitch) != mWidth * 4 || LayoutOf(*mSurface) == SurfaceLayout::RGB24 ||
+        SDL_MUSTLOCK(mSurface.get()))
+        return nullptr;
+    uint32_t* pixels = static_cast<uint32_t*>(mSurface->pixels);
+    if (CopyTo(pixels, mWidth * 4, mask) != KV_OK) return nullptr;
+    mValid = false; // the surface no longer holds its decoded layout
+    return pixels;
 }
 
 ImageDataRaw::ImageDataRaw(uint32_t width, uint32_t height)

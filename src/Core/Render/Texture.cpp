@@ -23,13 +23,6 @@ void HitMask::Resize(uint32_t width, uint32_t height)
     mBits.assign((static_cast<size_t>(width) * height + 7) / 8, 0);
 }
 
-void HitMask::Set(uint32_t x, uint32_t y)
-{
-    if (x >= mWidth || y >= mHeight) return;
-    const size_t bit = static_cast<size_t>(y) * mWidth + x;
-    mBits[bit >> 3] |= static_cast<uint8_t>(1u << (bit & 7));
-}
-
 void HitMask::Clear(uint32_t x, uint32_t y)
 {
     if (x >= mWidth || y >= mHeight) return;
@@ -61,10 +54,14 @@ KVResultEnum Texture::CreateFromImage(ImageData& image)
         return KV_FAIL;
     mWidth = image.Width();
     mHeight = image.Height();
-    // Every word is written by the copy: the staging needs no clearing pass.
     const size_t count = static_cast<size_t>(mWidth) * mHeight;
-    const std::unique_ptr<uint32_t[]> pixels = std::make_unique_for_overwrite<uint32_t[]>(count);
     mHitMask.Resize(mWidth, mHeight);
+    if (const uint32_t* own = image.ConvertInPlace(mHitMask)) {
+        mOpaque = AllOpaque(own, count);
+        return Upload(own);
+    }
+    // Every word is written by the copy: the staging needs no clearing pass.
+    const std::unique_ptr<uint32_t[]> pixels = std::make_unique_for_overwrite<uint32_t[]>(count);
     KV_RETURN_IF_FAILED(image.CopyTo(pixels.get(), mWidth * 4, mHitMask));
     mOpaque = AllOpaque(pixels.get(), count);
     return Upload(pixels.get());
