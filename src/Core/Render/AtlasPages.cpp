@@ -4,6 +4,8 @@
 #include "Core/Render/Render.h"
 #include "Core/Render/Texture.h"
 
+#include <algorithm>
+
 namespace render {
 
 // One page: its texture and the shelves (rows of cells) packed so far.
@@ -91,8 +93,9 @@ std::unique_ptr<AtlasPlacement> AtlasPages::Place(ImageData& image)
         }
     if (!page) {
         page = std::make_shared<AtlasPage>();
+        const uint32_t side = NextPageSide();
         if (mRender->CreateTexture(page->texture) != KV_OK || !page->texture ||
-            page->texture->CreateBlank(kPageSide, kPageSide) != KV_OK || !page->Allocate(cellW, cellH, x, y))
+            page->texture->CreateBlank(side, side) != KV_OK || !page->Allocate(cellW, cellH, x, y))
             return nullptr;
         mPages.push_back(page);
     }
@@ -100,6 +103,15 @@ std::unique_ptr<AtlasPlacement> AtlasPages::Place(ImageData& image)
     bool opaque = false;
     if (page->texture->PlaceImage(image, x + 1, y + 1, opaque) != KV_OK) return nullptr;
     return std::make_unique<AtlasPlacement>(page, x + 1, y + 1, image.Width(), image.Height(), opaque);
+}
+
+uint32_t AtlasPages::NextPageSide() const
+{
+    // A screen needs a few hundred thousand texels of small pictures: the
+    // first page is small, and each further one doubles the last up to the
+    // largest side.
+    if (mPages.empty()) return kFirstPageSide;
+    return std::min(kPageSide, mPages.back()->texture->Width() * 2);
 }
 
 void AtlasPages::Release()

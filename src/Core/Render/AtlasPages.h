@@ -40,6 +40,8 @@ private:
 // survive a device reset like any loaded image.
 class AtlasPages : public base::NoCopy {
 public:
+    // Side of the first page, and the largest side a page grows to.
+    static constexpr uint32_t kFirstPageSide = 512;
     static constexpr uint32_t kPageSide = 2048;
     // Larger images keep a texture of their own.
     static constexpr uint32_t kMaxImageSide = 256;
@@ -55,6 +57,8 @@ public:
     void Release();
 
 private:
+    uint32_t NextPageSide() const;
+
     Render* mRender;
     std::vector<std::shared_ptr<AtlasPage>> mPages;
 };

@@ -203,6 +203,31 @@ KVResultEnum ImageDataDDS::CopyTo(uint32_t* pixels, uint32_t pitch, HitMask& mas
     return KV_OK;
 }
 
+uint32_t* ImageData::ConvertInPlace(HitMask&) { return nullptr; }
+
+void ImageDataSDL::SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
+ImageDataSDL::ImageDataSDL() = default;
+ImageDataSDL::~ImageDataSDL() = default;
+
+namespace {
+
+// Byte order of the decoder's surfaces that CopyTo reads directly (the usual
+// PNG and JPEG results); any other layout is converted at load.
+enum class SurfaceLayout { Unsupported, ARGB32, RGBA32, RGB24 };
+
+SurfaceLayout LayoutOf(const SDL_Surface& surface)
+{
+    switch (surface.format->format) {
+    case SDL_PIXELFORMAT_ARGB8888: return SurfaceLayout::ARGB32;
+    case SDL_PIXELFORMAT_RGBA32: return SurfaceLayout::RGBA32;
+    case SDL_PIXELFORMAT_RGB24: return SurfaceLayout::RGB24;
+    default: return SurfaceLayout::Unsupported;
+    }
+}
+
+} // namespace
+
 KVResultEnum ImageDataSDL::Load(base::Stream& stream, const std::u16string& extension)
 {
     const char* type = nullptr;
@@ -231,41 +256,64 @@ KVResultEnum ImageDataSDL::Load(base::Stream& stream, const std::u16string& exte
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(size));
     if (!rw) return KV_FAIL;
-    SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, type);
-    if (!decoded) return KV_FAIL;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (!argb) return KV_FAIL;
-    KVResultEnum result = KV_FAIL;
-    if (argb->w > 0 && argb->h > 0 && static_cast<uint32_t>(argb->w) <= Texture::kMaxSide &&
-        static_cast<uint32_t>(argb->h) <= Texture::kMaxSide) {
-        mWidth = static_cast<uint32_t>(argb->w);
-        mHeight = static_cast<uint32_t>(argb->h);
-        mPixels.resize(static_cast<size_t>(mWidth) * mHeight);
-        SDL_LockSurface(argb);
-        for (uint32_t y = 0; y < mHeight; ++y)
-            std::memcpy(&mPixels[static_cast<size_t>(y) * mWidth],
-                        static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch, mWidth * 4);
-        SDL_UnlockSurface(argb);
-        mValid = true;
-        result = KV_OK;
-    }
-    SDL_FreeSurface(argb);
-    return result;
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(IMG_LoadTyped_RW(rw, 1, type));
+    if (!surface) return KV_FAIL;
+    // The decoded pixels are kept as they are and turned into ARGB words only
+    // when copied into the texture: a picture is held once on its way, not
+    // three times.
+    // A colour key becomes transparency in the conversion.
+    if (LayoutOf(*surface) == SurfaceLayout::Unsupported || SDL_HasColorKey(surface.get()))
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!surface || surface->w <= 0 || surface->h <= 0 || static_cast<uint32_t>(surface->w) > Texture::kMaxSide ||
+        static_cast<uint32_t>(surface->h) > Texture::kMaxSide)
+        return KV_FAIL;
+    mWidth = static_cast<uint32_t>(surface->w);
+    mHeight = static_cast<uint32_t>(surface->h);
+    mSurface = std::move(surface);
+    mValid = true;
+    return KV_OK;
 }
 
 KVResultEnum ImageDataSDL::CopyTo(uint32_t* pixels, uint32_t pitch, HitMask& mask)
 {
-    if (!mValid) return KV_FAIL;
+    if (!mValid || !mSurface) return KV_FAIL;
+    const SurfaceLayout layout = LayoutOf(*mSurface);
+    if (SDL_LockSurface(mSurface.get()) != 0) return KV_FAIL;
     for (uint32_t y = 0; y < mHeight; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+        const uint8_t* src = static_cast<const uint8_t*>(mSurface->pixels) + static_cast<size_t>(y) * mSurface->pitch;
         for (uint32_t x = 0; x < mWidth; ++x) {
-            const uint32_t argb = mPixels[static_cast<size_t>(y) * mWidth + x];
+            uint32_t argb = 0;
+            switch (layout) {
+            case SurfaceLayout::RGBA32: // R, G, B, A bytes
+                argb = (uint32_t(src[x * 4 + 3]) << 24) | (uint32_t(src[x * 4]) << 16) |
+                       (uint32_t(src[x * 4 + 1]) << 8) | src[x * 4 + 2];
+                break;
+            case SurfaceLayout::RGB24: // R, G, B bytes
+                argb = 0xFF000000u | (uint32_t(src[x * 3]) << 16) | (uint32_t(src[x * 3 + 1]) << 8) | src[x * 3 + 2];
+                break;
+            default: std::memcpy(&argb, src + x * 4, 4); break;
+            }
             row[x] = argb;
             if ((argb >> 24) >= 50) mask.Set(x, y);
         }
     }
+    SDL_UnlockSurface(mSurface.get());
     return KV_OK;
+}
+
+uint32_t* ImageDataSDL::ConvertInPlace(HitMask& mask)
+{
+    // Four bytes a pixel in packed rows: each pixel is rewritten where it lies,
+    // so the picture needs no second buffer on its way to the device.
+    if (!mValid || !mSurface || mSurface->format->BytesPerPixel != 4 ||
+        static_cast<uint32_t>(mSurface->pitch) != mWidth * 4 || LayoutOf(*mSurface) == SurfaceLayout::RGB24 ||
+        SDL_MUSTLOCK(mSurface.get()))
+        return nullptr;
+    uint32_t* pixels = static_cast<uint32_t*>(mSurface->pixels);
+    if (CopyTo(pixels, mWidth * 4, mask) != KV_OK) return nullptr;
+    mValid = false; // the surface no longer holds its decoded layout
+    return pixels;
 }
 
 ImageDataRaw::ImageDataRaw(uint32_t width, uint32_t height)

@@ -3,12 +3,15 @@
 #include "Core/Base/Result.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace base {
 class Stream;
 }
+
+struct SDL_Surface;
 
 namespace render {
 
@@ -24,6 +27,11 @@ public:
     virtual KVResultEnum Load(base::Stream& stream, const std::u16string& extension) = 0;
     // Writes width × height ARGB words (rows `pitch` bytes apart) and marks solid pixels.
     virtual KVResultEnum CopyTo(uint32_t* pixels, uint32_t pitch, HitMask& mask) = 0;
+    // Turns the held pixels themselves into width × height ARGB words (rows
+    // packed) and marks solid pixels, when the decoded layout allows it; null
+    // when not, and the caller copies with CopyTo. The words stay valid as
+    // long as this object, and no later CopyTo is allowed.
+    virtual uint32_t* ConvertInPlace(HitMask& mask);
     uint32_t ByteSize() const { return mWidth * mHeight * 4; }
 
     bool IsValid() const { return mValid; }
@@ -59,11 +67,17 @@ private:
 // BMP, GIF, JPEG, PNG and TGA through SDL2_image, converted to 8-bit ARGB.
 class ImageDataSDL : public ImageData {
 public:
+    ImageDataSDL();
+    ~ImageDataSDL() override;
     KVResultEnum Load(base::Stream& stream, const std::u16string& extension) override;
     KVResultEnum CopyTo(uint32_t* pixels, uint32_t pitch, HitMask& mask) override;
+    uint32_t* ConvertInPlace(HitMask& mask) override;
 
 private:
-    std::vector<uint32_t> mPixels;
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* surface) const;
+    };
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> mSurface; // as decoded
 };
 
 // Pixels of a layered-document entry: one ARGB word per pixel from a stream.

@@ -4,13 +4,14 @@
 #include "Core/Render/Render.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace render {
 namespace {
 
-bool AllOpaque(const std::vector<uint32_t>& argb)
+bool AllOpaque(const uint32_t* argb, size_t count)
 {
-    return std::all_of(argb.begin(), argb.end(), [](uint32_t p) { return p >= 0xFF000000u; });
+    return std::all_of(argb, argb + count, [](uint32_t p) { return p >= 0xFF000000u; });
 }
 
 } // namespace
@@ -20,13 +21,6 @@ void HitMask::Resize(uint32_t width, uint32_t height)
     mWidth = width;
     mHeight = height;
     mBits.assign((static_cast<size_t>(width) * height + 7) / 8, 0);
-}
-
-void HitMask::Set(uint32_t x, uint32_t y)
-{
-    if (x >= mWidth || y >= mHeight) return;
-    const size_t bit = static_cast<size_t>(y) * mWidth + x;
-    mBits[bit >> 3] |= static_cast<uint8_t>(1u << (bit & 7));
 }
 
 void HitMask::Clear(uint32_t x, uint32_t y)
@@ -60,11 +54,17 @@ KVResultEnum Texture::CreateFromImage(ImageData& image)
         return KV_FAIL;
     mWidth = image.Width();
     mHeight = image.Height();
-    std::vector<uint32_t> pixels(static_cast<size_t>(mWidth) * mHeight);
+    const size_t count = static_cast<size_t>(mWidth) * mHeight;
     mHitMask.Resize(mWidth, mHeight);
-    KV_RETURN_IF_FAILED(image.CopyTo(pixels.data(), mWidth * 4, mHitMask));
-    mOpaque = AllOpaque(pixels);
-    return Upload(pixels.data());
+    if (const uint32_t* own = image.ConvertInPlace(mHitMask)) {
+        mOpaque = AllOpaque(own, count);
+        return Upload(own);
+    }
+    // Every word is written by the copy: the staging needs no clearing pass.
+    const std::unique_ptr<uint32_t[]> pixels = std::make_unique_for_overwrite<uint32_t[]>(count);
+    KV_RETURN_IF_FAILED(image.CopyTo(pixels.get(), mWidth * 4, mHitMask));
+    mOpaque = AllOpaque(pixels.get(), count);
+    return Upload(pixels.get());
 }
 
 KVResultEnum Texture::CreateRenderTarget(uint32_t width, uint32_t height)
@@ -92,8 +92,9 @@ KVResultEnum Texture::CreateBlank(uint32_t width, uint32_t height)
     mWidth = width;
     mHeight = height;
     mHitMask.Resize(width, height);
-    const std::vector<uint32_t> clear(static_cast<size_t>(width) * height, 0);
-    return Upload(clear.data());
+    // Storage only: texels are defined where images are placed, and nothing
+    // samples the rest.
+    return Upload(nullptr);
 }
 
 KVResultEnum Texture::PlaceImage(ImageData& image, uint32_t x, uint32_t y, bool& opaque)
@@ -113,7 +114,7 @@ KVResultEnum Texture::PlaceImage(ImageData& image, uint32_t x, uint32_t y, bool&
     }
     std::copy_n(&pixels[fw], fw, &pixels[0]);
     std::copy_n(&pixels[static_cast<size_t>(h) * fw], fw, &pixels[static_cast<size_t>(h + 1) * fw]);
-    opaque = AllOpaque(pixels); // the frame repeats the image's own texels
+    opaque = AllOpaque(pixels.data(), pixels.size()); // the frame repeats the image's own texels
     // A page hands out space again once its images are gone: every bit of the
     // rectangle is written, not only the solid ones.
     for (uint32_t row = 0; row < h; ++row)

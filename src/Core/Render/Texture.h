@@ -3,6 +3,7 @@
 #include "Core/Base/Result.h"
 #include "Core/Render/Matrix4.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,7 +16,13 @@ class Render;
 class HitMask {
 public:
     void Resize(uint32_t width, uint32_t height);
-    void Set(uint32_t x, uint32_t y);
+    // Inline: image copies call it once per solid pixel.
+    void Set(uint32_t x, uint32_t y)
+    {
+        if (x >= mWidth || y >= mHeight) return;
+        const size_t bit = static_cast<size_t>(y) * mWidth + x;
+        mBits[bit >> 3] |= static_cast<uint8_t>(1u << (bit & 7));
+    }
     void Clear(uint32_t x, uint32_t y);
     bool Test(uint32_t x, uint32_t y) const;
     bool Empty() const { return mBits.empty(); }
@@ -80,7 +87,8 @@ public:
     void SetProjection(const math::Matrix4& projection) { mProjection = projection; }
 
 protected:
-    // Device work: `pixels` holds width × height ARGB words.
+    // Device work: `pixels` holds width × height ARGB words, or is null for
+    // storage whose texels are written later.
     virtual KVResultEnum Upload(const uint32_t* pixels) = 0;
     virtual KVResultEnum CreateTargetStorage() = 0;
     virtual KVResultEnum CreateDynamicStorage() = 0;

@@ -64,7 +64,7 @@ TEST_F(AtlasPagesTest, SmallImagesShareAPageAndDrawPixelExactInOneDraw)
     const Image b = Load("right.png", 4, 3, right);
     ASSERT_TRUE(a.IsValid() && b.IsValid());
     EXPECT_EQ(a.GetTexture(), b.GetTexture());
-    EXPECT_EQ(a.GetTexture()->Width(), render::AtlasPages::kPageSide);
+    EXPECT_EQ(a.GetTexture()->Width(), render::AtlasPages::kFirstPageSide);
     EXPECT_EQ(a.GetResource()->GetTexture(), nullptr);
     EXPECT_NE(a.AtlasX() + a.AtlasY() * 4096, b.AtlasX() + b.AtlasY() * 4096);
     EXPECT_EQ(a.Width(), 3);
@@ -139,6 +139,39 @@ TEST_F(AtlasPagesTest, NeighboursOnAPageDoNotBleedUnderFiltering)
         for (int x = 0; x < 12; ++x) EXPECT_EQ(gl.Rgb(20 + x, 4 + y), 0xFFFFFFu) << x << "," << y;
     for (int y = 21; y < 26; ++y)
         for (int x = 41; x < 50; ++x) EXPECT_EQ(gl.Rgb(x, y) & 0x00FFFF, 0u) << x << "," << y; // no white mixed in
+}
+
+TEST_F(AtlasPagesTest, AFullPageIsFollowedByOneTwiceItsSide)
+{
+    // Cells of the largest image (with their frames) fill the first page.
+    const uint32_t side = render::AtlasPages::kMaxImageSide;
+    const uint32_t perPage = (render::AtlasPages::kFirstPageSide / (side + 2)) *
+                             (render::AtlasPages::kFirstPageSide / (side + 2));
+    std::vector<Image> images;
+    for (uint32_t i = 0; i <= perPage; ++i) {
+        std::vector<uint32_t> argb(side * side, 0xFF000000u | (0x40u + i * 40u));
+        argb[0] = 0xFFFFFFFFu;
+        images.push_back(Load("big" + std::to_string(i) + ".png", int(side), int(side), argb));
+        ASSERT_TRUE(images.back().IsValid());
+    }
+    for (uint32_t i = 0; i < perPage; ++i) EXPECT_EQ(images[i].GetTexture(), images[0].GetTexture()) << i;
+    const Image& next = images[perPage];
+    ASSERT_NE(next.GetTexture(), images[0].GetTexture());
+    EXPECT_EQ(next.GetTexture()->Width(), render::AtlasPages::kFirstPageSide * 2);
+    EXPECT_EQ(next.GetTexture()->Height(), render::AtlasPages::kFirstPageSide * 2);
+
+    // Both pages draw their pictures where they were placed.
+    gl.Frame(0xFF000000, [&](Graphics& g) {
+        g.SetBlendMode(render::BlendOpaque);
+        g.DrawImage(images[perPage - 1]).Translate(0, 0);
+        g.DrawImage(next).Translate(32, 0);
+    });
+    EXPECT_EQ(gl.Rgb(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(gl.Rgb(1, 1), 0x40u + (perPage - 1) * 40u);
+    EXPECT_EQ(gl.Rgb(32, 0), 0xFFFFFFu);
+    EXPECT_EQ(gl.Rgb(33, 1), 0x40u + perPage * 40u);
+    EXPECT_TRUE(next.HitTestPixel(0, 0));
+    EXPECT_FALSE(next.HitTestPixel(float(side), 0));
 }
 
 TEST_F(AtlasPagesTest, SpaceOfReleasedImagesIsReusedWithFreshHitBits)

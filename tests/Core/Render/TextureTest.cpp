@@ -47,6 +47,68 @@ TEST_F(TextureTest, HitMaskThresholdsPerReader)
     EXPECT_FALSE(image.HitTestPixel(2, 0)); // x == width
 }
 
+// Whatever layout the decoder hands back (four bytes with alpha, three
+// without, a palette), the texture gets the same
+// ARGB words and hit bits, copied or converted where the pixels lie.
+TEST(ImageDataSDL, EveryDecodedLayoutBecomesTheSameArgbWords)
+{
+    const std::vector<uint32_t> opaque = {0xFF102030, 0xFFFFFFFF, 0xFF000000, 0xFF7F8081};
+    const std::vector<uint32_t> translucent = {0x31FFFFFF, 0x32102030, 0x00000000, 0xFF7F8081};
+    auto save = [](SDL_Surface* surface) {
+        std::vector<uint8_t> bytes(64 * 1024);
+        SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+        IMG_SavePNG_RW(surface, rw, 0);
+        bytes.resize(static_cast<size_t>(SDL_RWtell(rw)));
+        SDL_RWclose(rw);
+        SDL_FreeSurface(surface);
+        return bytes;
+    };
+    auto encode = [&save](Uint32 format, const std::vector<uint32_t>& argb) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 2; ++y)
+            std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, argb.data() + y * 2, 8);
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0);
+        SDL_FreeSurface(s);
+        return save(converted);
+    };
+    // Indexes 0..3 of a four-colour palette.
+    SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 8, SDL_PIXELFORMAT_INDEX8);
+    const SDL_Color colours[4] = {{0, 0, 0, 255}, {0x10, 0x20, 0x30, 255}, {255, 255, 255, 255}, {0x7F, 0x80, 0x81, 255}};
+    SDL_SetPaletteColors(indexed->format->palette, colours, 0, 4);
+    for (int i = 0; i < 4; ++i) static_cast<uint8_t*>(indexed->pixels)[(i / 2) * indexed->pitch + i % 2] = uint8_t(i);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> png;
+        std::vector<uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"rgba", encode(SDL_PIXELFORMAT_ARGB8888, translucent), translucent},
+        {"rgb", encode(SDL_PIXELFORMAT_RGB24, opaque), opaque},
+        {"palette", save(indexed), {0xFF000000, 0xFF102030, 0xFFFFFFFF, 0xFF7F8081}},
+    };
+    for (const Case& c : cases) {
+        for (const bool inPlace : {false, true}) {
+            test::BytesStream stream(c.png);
+            auto data = render::ImageLoader::Instance().Load(stream, u".png", nullptr);
+            ASSERT_TRUE(data && data->IsValid()) << c.what;
+            render::HitMask mask;
+            mask.Resize(2, 2);
+            std::vector<uint32_t> words(4, 0xDEADBEEF);
+            const uint32_t* got = words.data();
+            if (inPlace) {
+                got = data->ConvertInPlace(mask);
+                if (!got) continue; // this layout is always copied
+            } else {
+                ASSERT_EQ(data->CopyTo(words.data(), 8, mask), KV_OK) << c.what;
+            }
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(got[i], c.expected[i]) << c.what << (inPlace ? " in place " : " copied ") << i;
+                EXPECT_EQ(mask.Test(i % 2, i / 2), (c.expected[i] >> 24) >= 50) << c.what << " " << i;
+            }
+        }
+    }
+}
+
 TEST_F(TextureTest, DxtBlocksDecodeWithAlpha)
 {
     // One DXT5 block: alpha endpoints 255/0 with every index 0 (opaque) except

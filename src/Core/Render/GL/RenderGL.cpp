@@ -766,12 +766,12 @@ std::vector<uint8_t> RenderGL::ReadPixels(int32_t x, int32_t y, int32_t width, i
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, glY, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     if (mCurrentTarget) return rows;
-    // The back buffer's first row is the bottom one.
-    std::vector<uint8_t> flipped(rows.size());
+    // The back buffer's first row is the bottom one. Flipped in place: a
+    // screenshot holds one copy of the picture, not two.
     const size_t pitch = static_cast<size_t>(width) * 4;
-    for (int32_t r = 0; r < height; ++r)
-        std::memcpy(flipped.data() + r * pitch, rows.data() + (height - 1 - r) * pitch, pitch);
-    return flipped;
+    for (int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rows.begin() + top * pitch, rows.begin() + (top + 1) * pitch, rows.begin() + bottom * pitch);
+    return rows;
 }
 
 KVResultEnum RenderGL::SavePicture(const std::string& path, int32_t width, int32_t height) const
