@@ -13,6 +13,42 @@ constexpr float kTiny = 2e-4f;
 
 bool Significant(const float v[2]) { return std::fabs(v[0]) > kTiny || std::fabs(v[1]) > kTiny; }
 
+void ApplyMatrix(const float m[3][3], float& x, float& y)
+{
+    const float nx = m[0][0] * x + m[0][1] * y + m[0][2];
+    const float ny = m[1][0] * x + m[1][1] * y + m[1][2];
+    x = nx;
+    y = ny;
+}
+
+// The cheap form's steps, each null when it changes nothing.
+struct CheapSteps {
+    const float* pre;
+    const float* scale;
+    const float* post;
+};
+
+CheapSteps StepsOf(const float pre[2], bool hasScale, const float scale[2], const float post[2])
+{
+    return {Significant(pre) ? pre : nullptr, hasScale ? scale : nullptr, Significant(post) ? post : nullptr};
+}
+
+void ApplyCheap(const CheapSteps& steps, float& x, float& y)
+{
+    if (steps.pre) {
+        x += steps.pre[0];
+        y += steps.pre[1];
+    }
+    if (steps.scale) {
+        x *= steps.scale[0];
+        y *= steps.scale[1];
+    }
+    if (steps.post) {
+        x += steps.post[0];
+        y += steps.post[1];
+    }
+}
+
 } // namespace
 
 void AffineTransform2D::Multiply(const float other[3][3])
@@ -115,33 +151,31 @@ void AffineTransform2D::TransformPoint(float& x, float& y) const
 {
     if (mFullMatrix || mHasRotation) {
         BuildMatrix();
-        const float nx = mMatrix[0][0] * x + mMatrix[0][1] * y + mMatrix[0][2];
-        const float ny = mMatrix[1][0] * x + mMatrix[1][1] * y + mMatrix[1][2];
-        x = nx;
-        y = ny;
+        ApplyMatrix(mMatrix, x, y);
         return;
     }
-    if (Significant(mPreTranslate)) {
-        x += mPreTranslate[0];
-        y += mPreTranslate[1];
-    }
-    if (mHasScale) {
-        x *= mScale[0];
-        y *= mScale[1];
-    }
-    if (Significant(mPostTranslate)) {
-        x += mPostTranslate[0];
-        y += mPostTranslate[1];
-    }
+    ApplyCheap(StepsOf(mPreTranslate, mHasScale, mScale, mPostTranslate), x, y);
 }
 
 KVResultEnum AffineTransform2D::TransformVertices(void* vertices, const VertexFormatRecord& format, uint32_t count) const
 {
     if (!format.position) return KV_FAIL;
     uint8_t* p = static_cast<uint8_t*>(vertices) + format.position->offset;
+    // The form is chosen once for all the vertices: every sprite passes its
+    // four corners through here, and per corner the choice cost as much as
+    // the arithmetic.
+    if (mFullMatrix || mHasRotation) {
+        BuildMatrix();
+        for (uint32_t i = 0; i < count; ++i, p += format.stride) {
+            float* pos = reinterpret_cast<float*>(p);
+            ApplyMatrix(mMatrix, pos[0], pos[1]);
+        }
+        return KV_OK;
+    }
+    const CheapSteps steps = StepsOf(mPreTranslate, mHasScale, mScale, mPostTranslate);
     for (uint32_t i = 0; i < count; ++i, p += format.stride) {
         float* pos = reinterpret_cast<float*>(p);
-        TransformPoint(pos[0], pos[1]);
+        ApplyCheap(steps, pos[0], pos[1]);
     }
     return KV_OK;
 }

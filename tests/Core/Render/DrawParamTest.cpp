@@ -115,6 +115,48 @@ TEST(AffineTransform2D, ModesAndThresholds)
     EXPECT_NEAR(y, 12.0f, 1e-4);
 }
 
+// Vertices take the form chosen once for the whole run; every one must land
+// exactly where the same transform puts a single point.
+TEST(AffineTransform2D, VerticesLandWhereEachPointWould)
+{
+    using Build = std::function<void(render::AffineTransform2D&)>;
+    const std::pair<const char*, Build> cases[] = {
+        {"nothing", [](render::AffineTransform2D&) {}},
+        {"translate", [](render::AffineTransform2D& t) { t.Translate(3.25f, -7.5f); }},
+        {"negligible translation", [](render::AffineTransform2D& t) { t.Translate(0.0001f, 0); }},
+        {"scale, translate",
+         [](render::AffineTransform2D& t) {
+             t.Scale(1.5f, 0.75f);
+             t.Translate(-4, 9.125f);
+         }},
+        {"plain flip", [](render::AffineTransform2D& t) { t.Scale(-1, 1); }},
+        {"rotation", [](render::AffineTransform2D& t) { t.Rotate(30); }},
+        {"full matrix",
+         [](render::AffineTransform2D& t) {
+             t.Scale(2, 3);
+             t.Rotate(45);
+             t.Translate(5, 6);
+         }},
+    };
+    for (const auto& [name, build] : cases) {
+        SCOPED_TRACE(name);
+        render::AffineTransform2D t;
+        build(t);
+        std::vector<SVertex2D> v(3);
+        for (size_t i = 0; i < v.size(); ++i) v[i] = {1.5f + i * 10.25f, -2.0f + i * 3.5f, 0, 1, 0xFFu, 0, 0.5f, 0.25f};
+        std::vector<SVertex2D> w = v;
+        ASSERT_EQ(t.TransformVertices(w.data(), SVertex2D::Format(), uint32_t(w.size())), KV_OK);
+        for (size_t i = 0; i < v.size(); ++i) {
+            float x = v[i].x, y = v[i].y;
+            t.TransformPoint(x, y);
+            EXPECT_EQ(w[i].x, x);
+            EXPECT_EQ(w[i].y, y);
+            EXPECT_EQ(w[i].u, 0.5f); // the rest of the vertex is left alone
+            EXPECT_EQ(w[i].diffuse, 0xFFu);
+        }
+    }
+}
+
 TEST_F(DrawParamTest, LinesAndRectanglesUseTheGeometryShader)
 {
     render.draws.clear();
