@@ -287,6 +287,7 @@ void GameApplication::LoadStartupConfiguration()
 KVResultEnum GameApplication::Frame(float dt)
 {
     if (!mScreen || !mScreen->CanDraw()) return KV_OK;
+    if (mScript) dt = mScript->FrameTime(dt);
     KV_RETURN_IF_FAILED(mInput->Update());
     OnFrameUpdate(dt);
     KV_RETURN_IF_FAILED(UpdateScreens(dt));

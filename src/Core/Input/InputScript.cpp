@@ -129,6 +129,10 @@ bool InputScript::Parse(const std::string& text, std::string& error)
                 if (!ToInt(words[1], step.frames) || step.frames < 0) return bad("bad frame count");
                 step.kind = Command::Kind::WaitFrames;
             }
+        } else if (verb == "fixed_frame_time") {
+            if (words.size() != 2 || !ToFloat(words[1], step.seconds) || step.seconds < 0 || step.seconds > 1)
+                return bad("expects seconds from 0 to 1");
+            step.kind = Command::Kind::FixedFrameTime;
         } else if (verb == "frame_times") {
             if (words.size() != 2 || !ToInt(words[1], step.frames) || step.frames <= 0)
                 return bad("expects a frame count");
@@ -223,6 +227,9 @@ InputScript::Frame InputScript::Step(float dt, int screenState)
                 mNext = mSteps.size();
                 return frame;
             }
+            break;
+        case Command::Kind::FixedFrameTime:
+            mFixedFrameTime = step.seconds;
             break;
         case Command::Kind::WaitLog: {
             // Texts logged before the wait began count, but each is found once.

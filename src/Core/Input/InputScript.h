@@ -44,6 +44,11 @@ public:
     Frame Step(float dt, int screenState);
     bool Finished() const { return mNext >= mSteps.size(); }
 
+    // The time step the program gives this frame: the clock's `dt` unless a
+    // `fixed_frame_time` command set one, so that a scripted play goes the
+    // same way however fast the machine draws.
+    float FrameTime(float dt) const { return mFixedFrameTime > 0 ? mFixedFrameTime : dt; }
+
     // True when a command waits for a logged text: the program then adds the
     // script's log tap to its log.
     bool FollowsLog() const;
@@ -53,7 +58,8 @@ public:
 
 private:
     struct Command {
-        enum class Kind { Event, Wait, WaitFrames, WaitState, WaitLog, Screenshot, FrameTimes } kind = Kind::Event;
+        enum class Kind { Event, Wait, WaitFrames, WaitState, WaitLog, Screenshot, FrameTimes, FixedFrameTime } kind =
+            Kind::Event;
         Event event;
         float seconds = 0;
         int frames = 0;
@@ -68,6 +74,7 @@ private:
     int mFramesWaited = 0;
     std::vector<float> mFrameTimes;   // of the current measurement
     std::string mFolder; // relative screenshot paths start here
+    float mFixedFrameTime = 0;   // 0: the clock's
     // What the program logged since the text the last wait_log found.
     std::shared_ptr<std::string> mLogged = std::make_shared<std::string>();
 };

@@ -80,6 +80,20 @@ TEST(InputScriptTest, LogWaitsFindEachTextOnceOrFail)
     EXPECT_NE(late.failure.find("line 4: \"step 5  completes\" not logged"), std::string::npos) << late.failure;
 }
 
+TEST(InputScriptTest, AFixedFrameTimeReplacesTheClocksUntilCleared)
+{
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("fixed_frame_time 0.25\nwait 1\nfixed_frame_time 0\n", error)) << error;
+    EXPECT_FLOAT_EQ(script.FrameTime(0.3f), 0.3f);
+    script.Step(0.3f, 0);   // this frame's clock time counts in the wait
+    EXPECT_FLOAT_EQ(script.FrameTime(0.3f), 0.25f);
+    for (int frame = 0; frame < 2; ++frame) script.Step(script.FrameTime(0.3f), 0);   // 0.8 s of the 1 s wait
+    EXPECT_FLOAT_EQ(script.FrameTime(0.3f), 0.25f);
+    script.Step(script.FrameTime(0.3f), 0);
+    EXPECT_FLOAT_EQ(script.FrameTime(0.3f), 0.3f);
+}
+
 TEST(InputScriptTest, FrameTimesSummariseTheNextFrames)
 {
     InputScript script;
@@ -99,7 +113,8 @@ TEST(InputScriptTest, BadLinesNameTheLine)
     const char* const bad[] = {"jump 1 2", "move 1", "move 1 2 left", "click 1 2 middle", "wait -1",
                                "wait x",   "key",    "text",          "wait_state", "wait_frames 1.5",
                                "quit now", "move 1e9 2", "frame_times 0", "frame_times",
-                               "wait_log 5", "wait_log x step", "wait_log 0 step"};
+                               "wait_log 5", "wait_log x step", "wait_log 0 step",
+                               "fixed_frame_time", "fixed_frame_time -0.1", "fixed_frame_time 2"};
     for (const char* line : bad) {
         InputScript script;
         std::string error;
