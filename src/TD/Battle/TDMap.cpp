@@ -298,7 +298,7 @@ void TDMap::ParseLevel(std::string_view text)
 void TDMap::PlacePresetTowers()
 {
     for (size_t i = 0; i < level.spots.size(); ++i) {
-        const int protoId = static_cast<int>(level.spots[i].params.Get("tower_id"));
+        const int protoId = static_cast<int>(level.spots[i].Params().Get("tower_id"));
         if (protoId == 0) continue;
         const TDProto* row = FindProto(protoId);
         if (!row) {

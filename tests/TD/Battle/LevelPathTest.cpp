@@ -88,8 +88,8 @@ TEST(LevelReaderTest, ListsAreCutAtTheLevelLimits)
     EXPECT_EQ(lists.points.size(), TDLevelLimits::kPoints);
     EXPECT_EQ(lists.links.size(), TDLevelLimits::kLinks);
     EXPECT_EQ(lists.spots.size(), TDLevelLimits::kSpots);
-    EXPECT_TRUE(lists.spots[0].params.Has("n" + std::to_string(TDLevelLimits::kParams - 1)));
-    EXPECT_FALSE(lists.spots[0].params.Has("n" + std::to_string(TDLevelLimits::kParams)));
+    EXPECT_TRUE(lists.spots[0].Params().Has("n" + std::to_string(TDLevelLimits::kParams - 1)));
+    EXPECT_FALSE(lists.spots[0].Params().Has("n" + std::to_string(TDLevelLimits::kParams)));
     EXPECT_EQ(lists.waves.size(), TDLevelLimits::kWaves);
 
     // Entries: at most so many per wave, and so many in the level; a wave
