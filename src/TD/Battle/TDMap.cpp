@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 namespace {
 
@@ -486,7 +487,7 @@ void TDMap::UpdateWave(TDWaveProto& wave, float dt)
     }
 }
 
-TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at)
+TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at, const TDRoutePlace* place)
 {
     entry.spawned = true;
     const TDProto* base = FindProto(entry.id);
@@ -508,11 +509,12 @@ TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at)
     if (row.summon) unit.Attach(std::make_unique<ShamanModifier>(*this, row.cooldown * (1.0f + Random())));
 
     const TDPoint* goal = level.GoalPoint();
-    std::vector<int> route;
+    const int straightRoute[2] = {at.id, goal ? goal->id : 0};
+    std::span<const int> route;
     if (goal && row.straight)
-        route = {at.id, goal->id};
+        route = straightRoute;
     else if (goal)
-        route = TDPathGraph::FindRoute(level, at.id, goal->id);
+        route = geometry.Route(level, at.id, goal->id);
     if (route.size() < 2) {
         KV_LOG(u"enemy %d at point %d has no route to the goal; it is removed\n") << entry.id << at.id;
         unit.active = false;
@@ -521,8 +523,14 @@ TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at)
     } else {
         ++enteredEnemies;
     }
-    unit.SetRoute(route);
+    // A released enemy keeps its own route from the point only for its side
+    // of the field: it walks on along the one it takes over.
+    if (!place)
+        unit.SetRoute(route);
+    else if (route.size() >= 2)
+        unit.EnterAt(at.id);
     Events().OnEnemySpawned(unit);
+    if (place) unit.TakeRoutePlace(*place);
     return &unit;
 }
 

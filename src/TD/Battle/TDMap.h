@@ -197,7 +197,10 @@ public:
     int LinkBetween(int a, int b) const;
     float LinkLength(int a, int b) const;
     const TDPolyline* Lane(int linkIndex, int offset);
-    TDUnit* SpawnUnit(TDSpawnEntry& entry, const TDPoint& at);
+    // Places a new enemy of the entry at the point, on its route to the goal;
+    // one released by another enemy then takes over that one's `place`.
+    TDUnit* SpawnUnit(TDSpawnEntry& entry, const TDPoint& at, const TDRoutePlace* place = nullptr);
+    TDUnit* SpawnUnit(TDSpawnEntry& entry, const TDPoint& at, const TDRoutePlace& place) { return SpawnUnit(entry, at, &place); }
     void AddKillGold(int reward, float x, float y) { economy.AddKillGold(reward, x, y); }
     void AddGold(int amount, const char* reason) { economy.AddGold(amount, reason); }
     void Leak(TDUnit& unit);

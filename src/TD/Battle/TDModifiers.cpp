@@ -160,8 +160,7 @@ void ShamanPortal::Apply(TDUnit*, float)
     const TDPoint* at = map.FindPoint(mRoute[static_cast<size_t>(std::min<int>(mRouteIndex, static_cast<int>(mRoute.size()) - 1))]);
     if (!at) return;
     TDSpawnEntry& entry = mWave->AppendSpawned(0, 1, mLane);
-    if (TDUnit* unit = map.SpawnUnit(entry, *at))
-        unit->TakeRoutePlace(mRoute, mRouteIndex, mProgress, mLinkLength, mSegmentTime, mX, mY);
+    map.SpawnUnit(entry, *at, TDRoutePlace{mRoute, mRouteIndex, mProgress, mLinkLength, mSegmentTime, mX, mY});
 }
 
 DotModifier::DotModifier(TDMap& map, float value_, float duration_, float interval_, TDTower* tower_)

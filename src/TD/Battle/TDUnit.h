@@ -4,12 +4,25 @@
 #include "TD/Battle/TDPathGraph.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 struct TDProto;
 struct TDSpawnEntry;
 class TDMap;
+
+// A place on a route, taken over by the enemies another one releases
+// (carriers, portals, raising).
+struct TDRoutePlace {
+    const std::vector<int>& route;
+    int routeIndex = 0;
+    float progress = 0.0f;
+    float linkLength = 0.0f;
+    float segmentTime = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+};
 
 // An enemy on the field: walks its route over the lane polylines, takes
 // damage, uses its abilities through modifiers, and ends killed (reward) or
@@ -41,10 +54,11 @@ public:
     bool IsDying() const { return state == Dying || state == Fading; }
     float Distance(float px, float py) const { return TDHypot(px - x, py - y); }
     // Takes over another unit's place on its route (carriers, portals, raising).
-    void TakeRoutePlace(const std::vector<int>& route, int routeIndex, float progress, float linkLength,
-                        float segmentTime, float x, float y);
+    void TakeRoutePlace(const TDRoutePlace& place);
     // Sets the route from the start point to the goal (or straight to it).
-    void SetRoute(const std::vector<int>& route);
+    void SetRoute(std::span<const int> route);
+    // The start point's side of the field (its "upper" parameter).
+    void EnterAt(int pointId);
     // Back to the start of the route (teleport).
     void RestartRoute();
 
