@@ -64,8 +64,8 @@ constexpr float kTLimit = 2.0f;
 // The displaced points of a lane's construction at t = 0, kTStep, ... (each t
 // the float sum of the steps before it, as the walks over them take it), and
 // the distance of each from the one before. Both walks of a lane read the
-// same steps, so each is computed once; they are computed in blocks over
-// plain arrays, where the compiler keeps the arithmetic in vector registers.
+// same steps, so each is computed once, in blocks over plain arrays: a loop
+// of arithmetic alone, without the bookkeeping of a step at a time.
 class LaneSteps {
 public:
     // The steps of one lane, in room kept from lane to lane: a level computes
@@ -96,9 +96,6 @@ public:
         return {mNx[k], mNy[k]};
     }
 
-private:
-    static constexpr size_t kBlock = 256;
-
     static const std::vector<float>& Times()
     {
         static const std::vector<float> times = [] {
@@ -108,6 +105,9 @@ private:
         }();
         return times;
     }
+
+private:
+    static constexpr size_t kBlock = 256;
 
     // Computes the steps up to i. The walks stop once t reaches kTLimit, the
     // last step there is.
@@ -272,27 +272,27 @@ TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset)
         return {{0.0f, 0.0f, a.x, a.y, 0.0f}, {0.0f, 0.0f, b.x, b.y, 0.0f}};
     }
 
+    // The walks read the times of their steps from the shared table rather
+    // than summing them again.
+    const std::vector<float>& times = LaneSteps::Times();
     LaneSteps& steps = LaneSteps::Start(curve, offset);
     float length = 0.0f;
-    size_t i = 1;
-    for (float t = kTStep;; t += kTStep, ++i) {
+    for (size_t i = 1;; ++i) {
         length += steps.Walked(i);
-        if (t > 1.0f) break;
+        if (times[i] > 1.0f) break;
     }
 
     TDPolyline polyline;
     auto sampleAt = [&](TDVec2 point, TDVec2 normal) { polyline.push_back({normal.x, normal.y, point.x, point.y, 0.0f}); };
     const float step = length / 20.0f;
-    float t = 0.0f;
-    i = 0;
-    while (t <= 1.0f) {
+    size_t i = 0;
+    while (times[i] <= 1.0f) {
         sampleAt(steps.Point(i), steps.Normal(i));
         float walked = 0.0f;
         do {
-            t += kTStep;
             ++i;
             walked += steps.Walked(i);
-        } while (walked < step && t < kTLimit);
+        } while (walked < step && times[i] < kTLimit);
     }
     // The lane ends where its link does, or walkers jump at every link change:
     // a short rest after the last sample moves that sample to the end, a
