@@ -509,12 +509,8 @@ TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at, const TDRoutePl
     if (row.summon) unit.Attach(std::make_unique<ShamanModifier>(*this, row.cooldown * (1.0f + Random())));
 
     const TDPoint* goal = level.GoalPoint();
-    const int straightRoute[2] = {at.id, goal ? goal->id : 0};
     std::span<const int> route;
-    if (goal && row.straight)
-        route = straightRoute;
-    else if (goal)
-        route = geometry.Route(level, at.id, goal->id);
+    if (goal) route = geometry.Route(level, at.id, goal->id, row.straight);
     if (route.size() < 2) {
         KV_LOG(u"enemy %d at point %d has no route to the goal; it is removed\n") << entry.id << at.id;
         unit.active = false;

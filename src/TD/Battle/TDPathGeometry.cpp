@@ -125,11 +125,12 @@ const TDPolyline* TDPathGeometry::Lane(const TDLevel& level, int linkIndex, int 
     return &lane;
 }
 
-const std::vector<int>& TDPathGeometry::Route(const TDLevel& level, int startId, int goalId)
+const std::vector<int>& TDPathGeometry::Route(const TDLevel& level, int startId, int goalId, bool straight)
 {
     for (const KnownRoute& known : mRoutes)
-        if (known.startId == startId && known.goalId == goalId) return known.points;
-    mRoutes.push_back({startId, goalId, TDPathGraph::FindRoute(level, startId, goalId)});
+        if (known.startId == startId && known.goalId == goalId && known.straight == straight) return known.points;
+    mRoutes.push_back({startId, goalId, straight,
+                       straight ? std::vector<int>{startId, goalId} : TDPathGraph::FindRoute(level, startId, goalId)});
     return mRoutes.back().points;
 }
 

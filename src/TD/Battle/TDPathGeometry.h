@@ -59,15 +59,17 @@ public:
 
     const std::deque<Record>& Records() const { return mRecords; }
 
-    // The shortest route between two points, found once per level: every
-    // enemy entering at a point, and every one released on the field, asks
-    // for it.
-    const std::vector<int>& Route(const TDLevel& level, int startId, int goalId);
+    // The shortest route between two points (or the straight one of
+    // flyers), found once per level: every enemy entering at a point, and
+    // every one released on the field, asks for it, and enemies keep it
+    // until the level ends.
+    const std::vector<int>& Route(const TDLevel& level, int startId, int goalId, bool straight = false);
 
 private:
     struct KnownRoute {
         int startId = 0;
         int goalId = 0;
+        bool straight = false;
         std::vector<int> points;
     };
 

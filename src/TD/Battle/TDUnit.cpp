@@ -85,7 +85,7 @@ int TDUnit::LaneOffset() const
 
 void TDUnit::SetRoute(std::span<const int> route_)
 {
-    route.assign(route_.begin(), route_.end());
+    route = route_;
     routeIndex = 0;
     progress = 0.0f;
     segmentTime = 0.0f;
@@ -362,12 +362,15 @@ void TDUnit::Die()
 void TDUnit::ReleaseCarried()
 {
     if (route.empty() || !spawn->wave) return;
-    const TDPoint* at = map.FindPoint(route[static_cast<size_t>(std::min<int>(routeIndex, static_cast<int>(route.size()) - 1))]);
+    const TDRoutePlace place = Place();
+    const TDPoint* at = map.FindPoint(place.PointId());
     if (!at) return;
     const float start = std::clamp(progress - 0.1f, 0.0f, 0.85f);
     for (int i = 0; i < 3; ++i) {
         TDSpawnEntry& entry = spawn->wave->AppendSpawned(11, level + 1, spawn->y);
-        map.SpawnUnit(entry, *at, TDRoutePlace{route, routeIndex, start + 0.1f * i, linkLength, segmentTime, x, y});
+        TDRoutePlace released = place;
+        released.progress = start + 0.1f * i;
+        map.SpawnUnit(entry, *at, released);
     }
 }
 
@@ -379,10 +382,11 @@ void TDUnit::Finish()
         // A raiser that is itself dying or fading cannot perform.
         if (&r == this || r.IsDying() || !r.Proto().raiseDead || r.slow == r.Proto().speed) continue;
         if (Distance(r.x, r.y) >= r.Proto().r) continue;
-        const TDPoint* at = map.FindPoint(route[static_cast<size_t>(std::min<int>(routeIndex, static_cast<int>(route.size()) - 1))]);
+        const TDRoutePlace place = Place();
+        const TDPoint* at = map.FindPoint(place.PointId());
         if (!at) return;
         TDSpawnEntry& entry = spawn->wave->AppendSpawned(39, 1, spawn->y);
-        if (TDUnit* raised = map.SpawnUnit(entry, *at, TDRoutePlace{route, routeIndex, progress, linkLength, segmentTime, x, y})) {
+        if (TDUnit* raised = map.SpawnUnit(entry, *at, place)) {
             raised->state = Special;
             raised->animTime = 0.0f;
         }

@@ -95,6 +95,8 @@ TEST(EnemyTest, CarrierReleasesThreeUnitsAroundItsProgress)
         EXPECT_EQ(released.spawn->id, 11);
         EXPECT_EQ(released.level, -1);   // "upgrade" = carrier level + 1 = 0
         EXPECT_NEAR(released.progress, expected[i], 1e-5f);
+        EXPECT_EQ(released.route.data(), carrier.route.data());   // walks on along the carrier's own route
+        EXPECT_EQ(released.routeIndex, carrier.routeIndex);
     }
     // The wave waits for them; the one past the end of its lane moves on safely.
     battle.Run(0.1f);

@@ -242,6 +242,24 @@ TEST(PathGraphTest, EqualRoutesGoThroughTheEarlierPoint)
     EXPECT_EQ(TDPathGraph::FindRoute(detour, 1, 4), (std::vector<int>{1, 2, 4}));
 }
 
+TEST(PathGraphTest, RoutesAreFoundOncePerLevelAndKeptUntilItEnds)
+{
+    const TDLevel level = ParsedLevel("<map><points><p x='0' y='0' id='1'/><p x='100' y='0' id='2'/>"
+                                      "<p x='200' y='0' id='3'/><p x='900' y='0' id='7'/></points>"
+                                      "<links><l sid='1' eid='2'/><l sid='2' eid='3'/></links></map>");
+    TDPathGeometry geometry;
+    const std::vector<int>& route = geometry.Route(level, 1, 3);
+    EXPECT_EQ(route, (std::vector<int>{1, 2, 3}));
+    // Later routes do not move the earlier ones: enemies keep them.
+    const std::vector<int>& straight = geometry.Route(level, 1, 3, true);
+    EXPECT_EQ(straight, (std::vector<int>{1, 3}));
+    EXPECT_EQ(geometry.Route(level, 7, 3), std::vector<int>());   // no link reaches it
+    EXPECT_EQ(geometry.Route(level, 3, 3), std::vector<int>{3});   // already there: no route to walk
+    EXPECT_EQ(&geometry.Route(level, 1, 3), &route);
+    EXPECT_EQ(&geometry.Route(level, 1, 3, true), &straight);
+    EXPECT_EQ(route, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(PathGraphTest, EnemyWalksALinkAgainstItsDirection)
 {
     // The only link runs from the goal to the spawn point.
