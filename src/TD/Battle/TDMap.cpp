@@ -293,7 +293,18 @@ void TDMap::ParseLevel(std::string_view text)
     if (services.profile)
         for (size_t i = 0; i < level.spots.size(); ++i)
             if (services.profile->IsSpotOwned("#" + std::to_string(i), episode, levelIndex)) level.spots[i].available = true;
+    ReserveForCrowd();
     PlacePresetTowers();
+}
+
+void TDMap::ReserveForCrowd()
+{
+    size_t enemies = 0;
+    for (const auto& wave : level.waves) enemies += wave->entries.size();
+    crowdRoom = enemies;
+    units.reserve(enemies);
+    economy.labels.reserve(enemies);
+    unitGrid.Reserve(enemies);
 }
 
 void TDMap::PlacePresetTowers()

@@ -250,8 +250,8 @@ void TDTower::CollectCandidates(float extra, std::vector<TDUnit*>& out)
     // Room for the whole field and half again, for this list and the pick's:
     // the crowd around a tower grows and shrinks all battle long, and a list
     // that grows with it would ask the heap again and again.
-    if (out.capacity() < map.units.size()) {
-        const size_t room = map.units.size() + map.units.size() / 2;
+    if (out.capacity() < std::max(map.units.size(), map.crowdRoom)) {
+        const size_t room = std::max(map.units.size() + map.units.size() / 2, map.crowdRoom);
         out.reserve(room);
         mPool.reserve(room);
     }
