@@ -10,6 +10,7 @@
 #include "TD/Data/TDProto.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cstdio>
 
@@ -31,7 +32,11 @@ std::string ShotSound(int id)
 
 } // namespace
 
-TDTower::TDTower(TDMap& map_, int spotIndex_, float x_, float y_) : map(map_), spotIndex(spotIndex_), x(x_), y(y_) {}
+TDTower::TDTower(TDMap& map_, int spotIndex_, float x_, float y_) : map(map_), spotIndex(spotIndex_), x(x_), y(y_)
+{
+    // Every list of candidates has room for the level's crowd from the start.
+    for (std::vector<TDUnit*>* list : {&mCandidates, &mApproaching, &mPool}) list->reserve(map.crowdRoom);
+}
 
 TDTower::~TDTower() = default;
 
