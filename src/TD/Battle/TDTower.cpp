@@ -252,14 +252,12 @@ void TDTower::Turn(float dt)
 void TDTower::CollectCandidates(float extra, std::vector<TDUnit*>& out)
 {
     out.clear();
-    // Room for the whole field and half again, for this list and the pick's:
-    // the crowd around a tower grows and shrinks all battle long, and a list
-    // that grows with it would ask the heap again and again.
-    if (out.capacity() < std::max(map.units.size(), map.crowdRoom)) {
-        const size_t room = std::max(map.units.size() + map.units.size() / 2, map.crowdRoom);
-        out.reserve(room);
-        mPool.reserve(room);
-    }
+    // Room for the whole field and half again, for every list of the tower
+    // at once: the crowd around a tower grows and shrinks all battle long,
+    // and a list that grows with it would ask the heap again and again.
+    if (out.capacity() < map.units.size())
+        for (std::vector<TDUnit*>* list : {&mCandidates, &mApproaching, &mPool})
+            list->reserve(map.units.size() + map.units.size() / 2);
     const float reach = Range() + extra;
     if (!(reach > 0.0f)) return;
     // Squared distances: this scan runs for every tower over every enemy.
