@@ -17,8 +17,10 @@
 // shared with other work the wall clock also counts the time the thread
 // waited for a core), the cost per enemy, and the heap allocations per frame
 // (counted by the replaced global allocator below), over every timed frame
-// and over the frames in which no enemy entered the field (the steady
-// state).
+// and over the frames in which no enemy was created (the steady state: an
+// enemy that a carrier, a portal or a raiser releases where it finds no
+// route to the goal is created and removed at once without entering the
+// field, and its creation costs allocations as every enemy's does).
 
 #include "TD/Battle/TDMap.h"
 #include "TD/Data/TDProtoTable.h"
@@ -107,6 +109,7 @@ std::string Units(int speedFactor)
                   "carrier", "ice", "stone"},
                  {unit(0, 20, true, {}),    // imp: what the portals bring
                   unit(11, 25, true, {}),   // grub: what carriers release
+                  unit(39, 20, true, {}),   // risen: what raisers bring back
                   unit(1, 22, false, {{"haste_buff", "1"}, {"cooldown", "6"}, {"r", "120"}}),
                   unit(2, 15, false, {{"regen", "1"}, {"poisonImmun", "1"}, {"cooldown", "1"}}),
                   unit(3, 20, false, {{"air", "1"}, {"straight", "1"}}),
@@ -233,7 +236,7 @@ Measure Run(int enemies, int length, float speed, int frames)
     m.wall.ms.reserve(static_cast<size_t>(frames));
     m.cpu.ms.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
-        const int entered = map.enteredEnemies;
+        const int created = map.unitSerial;
         const size_t before = gAllocations;
         const double cpuStart = ThreadMs();
         const auto start = std::chrono::steady_clock::now();
@@ -244,7 +247,7 @@ Measure Run(int enemies, int length, float speed, int frames)
         m.wall.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         m.cpu.ms.push_back(cpuEnd - cpuStart);
         m.allocations += allocated;
-        if (map.enteredEnemies == entered) {
+        if (map.unitSerial == created) {
             ++m.steadyFrames;
             m.steadyAllocations += allocated;
         }

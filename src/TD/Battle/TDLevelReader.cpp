@@ -175,10 +175,12 @@ bool Parse(std::string_view text, TDLevel& out)
                 break;
             }
             TDSpot spot;
-            ReadParams(*element, spot.params);
-            spot.goldCost = std::clamp(TDNumber::ToInt(spot.params.Get("cost_gold")), -TDLevelLimits::kGold, TDLevelLimits::kGold);
-            spot.realCost = std::clamp(TDNumber::ToInt(spot.params.Get("cost_real")), -TDLevelLimits::kGold, TDLevelLimits::kGold);
-            spot.type = TDNumber::ToInt(spot.params.Get("type"));
+            TDParams params;
+            ReadParams(*element, params);
+            spot.goldCost = std::clamp(TDNumber::ToInt(params.Get("cost_gold")), -TDLevelLimits::kGold, TDLevelLimits::kGold);
+            spot.realCost = std::clamp(TDNumber::ToInt(params.Get("cost_real")), -TDLevelLimits::kGold, TDLevelLimits::kGold);
+            spot.type = TDNumber::ToInt(params.Get("type"));
+            spot.SetParams(std::move(params));
             spot.x = Coordinate(*element, "x");
             spot.y = Coordinate(*element, "y");
             spot.available = spot.goldCost == 0 && spot.realCost == 0;

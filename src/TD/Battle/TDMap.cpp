@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 namespace {
 
@@ -292,13 +293,24 @@ void TDMap::ParseLevel(std::string_view text)
     if (services.profile)
         for (size_t i = 0; i < level.spots.size(); ++i)
             if (services.profile->IsSpotOwned("#" + std::to_string(i), episode, levelIndex)) level.spots[i].available = true;
+    ReserveForCrowd();
     PlacePresetTowers();
+}
+
+void TDMap::ReserveForCrowd()
+{
+    size_t enemies = 0;
+    for (const auto& wave : level.waves) enemies += wave->entries.size();
+    crowdRoom = enemies;
+    units.reserve(enemies);
+    economy.labels.reserve(enemies);
+    unitGrid.Reserve(enemies);
 }
 
 void TDMap::PlacePresetTowers()
 {
     for (size_t i = 0; i < level.spots.size(); ++i) {
-        const int protoId = static_cast<int>(level.spots[i].params.Get("tower_id"));
+        const int protoId = static_cast<int>(level.spots[i].Params().Get("tower_id"));
         if (protoId == 0) continue;
         const TDProto* row = FindProto(protoId);
         if (!row) {
@@ -486,7 +498,7 @@ void TDMap::UpdateWave(TDWaveProto& wave, float dt)
     }
 }
 
-TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at)
+TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at, const TDRoutePlace* place)
 {
     entry.spawned = true;
     const TDProto* base = FindProto(entry.id);
@@ -508,11 +520,8 @@ TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at)
     if (row.summon) unit.Attach(std::make_unique<ShamanModifier>(*this, row.cooldown * (1.0f + Random())));
 
     const TDPoint* goal = level.GoalPoint();
-    std::vector<int> route;
-    if (goal && row.straight)
-        route = {at.id, goal->id};
-    else if (goal)
-        route = TDPathGraph::FindRoute(level, at.id, goal->id);
+    std::span<const int> route;
+    if (goal) route = geometry.Route(level, at.id, goal->id, row.straight);
     if (route.size() < 2) {
         KV_LOG(u"enemy %d at point %d has no route to the goal; it is removed\n") << entry.id << at.id;
         unit.active = false;
@@ -521,8 +530,14 @@ TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at)
     } else {
         ++enteredEnemies;
     }
-    unit.SetRoute(route);
+    // A released enemy keeps its own route from the point only for its side
+    // of the field: it walks on along the one it takes over.
+    if (!place)
+        unit.SetRoute(route);
+    else if (route.size() >= 2)
+        unit.EnterAt(at.id);
     Events().OnEnemySpawned(unit);
+    if (place) unit.TakeRoutePlace(*place);
     return &unit;
 }
 

@@ -197,7 +197,14 @@ public:
     int LinkBetween(int a, int b) const;
     float LinkLength(int a, int b) const;
     const TDPolyline* Lane(int linkIndex, int offset);
-    TDUnit* SpawnUnit(TDSpawnEntry& entry, const TDPoint& at);
+    // Places a new enemy of the entry at the point, on its route to the goal;
+    // one released by another enemy then takes over that one's `place`.
+    TDUnit* SpawnUnit(TDSpawnEntry& entry, const TDPoint& at, const TDRoutePlace* place = nullptr);
+    // Enemies the level's waves hold: the lists that follow the crowd get
+    // room for that many when the level starts, so that they do not ask the
+    // heap again while it grows (enemies that others release come on top).
+    size_t crowdRoom = 0;
+    TDUnit* SpawnUnit(TDSpawnEntry& entry, const TDPoint& at, const TDRoutePlace& place) { return SpawnUnit(entry, at, &place); }
     void AddKillGold(int reward, float x, float y) { economy.AddKillGold(reward, x, y); }
     void AddGold(int amount, const char* reason) { economy.AddGold(amount, reason); }
     void Leak(TDUnit& unit);
@@ -329,6 +336,7 @@ private:
     void BuildSpellSlots();
     void ParseLevel(std::string_view text);
     void PlacePresetTowers();
+    void ReserveForCrowd();
     void BuildGeometry(const std::string& cacheBytes);
     void UpdateWaves(float dt);
     void UpdateWave(TDWaveProto& wave, float dt);

@@ -134,19 +134,13 @@ void ShamanModifier::Apply(TDUnit* owner, float)
 
 ShamanPortal::ShamanPortal(TDMap& map, const TDUnit& summoner, float duration_, float interval_)
     : TDModifier(map, "", 0.0f, duration_, nullptr),
-      mRoute(summoner.route),
-      mRouteIndex(summoner.routeIndex),
-      mProgress(summoner.progress),
-      mLinkLength(summoner.linkLength),
-      mSegmentTime(summoner.segmentTime),
-      mX(summoner.x),
-      mY(summoner.y),
+      mPlace(summoner.Place()),
       mLane(summoner.spawn->y),
       mWave(summoner.spawn->wave)
 {
     interval = interval_;
     map.Events().StartEffect(
-        {.name = summoner.Proto().onFire, .x = mX, .y = mY, .kind = TDEffectKind::Field, .looping = true, .owner = this});
+        {.name = summoner.Proto().onFire, .x = mPlace.x, .y = mPlace.y, .kind = TDEffectKind::Field, .looping = true, .owner = this});
 }
 
 ShamanPortal::~ShamanPortal()
@@ -156,12 +150,11 @@ ShamanPortal::~ShamanPortal()
 
 void ShamanPortal::Apply(TDUnit*, float)
 {
-    if (!mWave || mRoute.empty()) return;
-    const TDPoint* at = map.FindPoint(mRoute[static_cast<size_t>(std::min<int>(mRouteIndex, static_cast<int>(mRoute.size()) - 1))]);
+    if (!mWave || mPlace.route.empty()) return;
+    const TDPoint* at = map.FindPoint(mPlace.PointId());
     if (!at) return;
     TDSpawnEntry& entry = mWave->AppendSpawned(0, 1, mLane);
-    if (TDUnit* unit = map.SpawnUnit(entry, *at))
-        unit->TakeRoutePlace(mRoute, mRouteIndex, mProgress, mLinkLength, mSegmentTime, mX, mY);
+    map.SpawnUnit(entry, *at, mPlace);
 }
 
 DotModifier::DotModifier(TDMap& map, float value_, float duration_, float interval_, TDTower* tower_)

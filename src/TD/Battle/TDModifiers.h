@@ -1,5 +1,6 @@
 #pragma once
 #include "TD/Battle/TDModifier.h"
+#include "TD/Battle/TDUnit.h"
 
 #include <vector>
 
@@ -52,13 +53,7 @@ public:
     void Apply(TDUnit* target, float dt) override;
 
 private:
-    std::vector<int> mRoute;
-    int mRouteIndex = 0;
-    float mProgress = 0.0f;
-    float mLinkLength = 0.0f;
-    float mSegmentTime = 0.0f;
-    float mX = 0.0f;
-    float mY = 0.0f;
+    TDRoutePlace mPlace;
     float mLane = 0.0f;
     TDWaveProto* mWave = nullptr;
 };

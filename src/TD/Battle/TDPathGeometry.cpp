@@ -94,7 +94,7 @@ void TDPathGeometry::Compute(const TDLevel& level, int goalId)
     const TDPoint* defaultSpawn = level.SpawnPoint();
     for (const TDPoint& spawn : level.points) {
         if (spawn.params.Get("spawn") != 1.0f) continue;
-        const std::vector<int> route = TDPathGraph::FindRoute(level, spawn.id, goalId);
+        const std::vector<int>& route = Route(level, spawn.id, goalId);
         for (const auto& wave : level.waves) {
             const bool ours = wave->spawner == spawn.id || (wave->spawner == -1 && defaultSpawn == &spawn);
             if (!ours) continue;
@@ -123,6 +123,15 @@ const TDPolyline* TDPathGeometry::Lane(const TDLevel& level, int linkIndex, int 
     const TDLink& link = level.links[static_cast<size_t>(linkIndex)];
     lane = mShared ? mShared->Get(level, link, offset) : TDPathGraph::ComputeLane(level, link, offset);
     return &lane;
+}
+
+const std::vector<int>& TDPathGeometry::Route(const TDLevel& level, int startId, int goalId, bool straight)
+{
+    for (const KnownRoute& known : mRoutes)
+        if (known.startId == startId && known.goalId == goalId && known.straight == straight) return known.points;
+    mRoutes.push_back({startId, goalId, straight,
+                       straight ? std::vector<int>{startId, goalId} : TDPathGraph::FindRoute(level, startId, goalId)});
+    return mRoutes.back().points;
 }
 
 TDPathGeometry::Record& TDPathGeometry::RecordFor(int linkIndex)

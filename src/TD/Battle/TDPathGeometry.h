@@ -34,7 +34,11 @@ public:
         std::map<int, TDPolyline> lanes;
     };
 
-    void Clear() { mRecords.clear(); }
+    void Clear()
+    {
+        mRecords.clear();
+        mRoutes.clear();
+    }
     // Lanes to be computed come from this cache (null: computed here).
     void Share(TDLaneCache* cache) { mShared = cache; }
 
@@ -55,8 +59,22 @@ public:
 
     const std::deque<Record>& Records() const { return mRecords; }
 
+    // The shortest route between two points (or the straight one of
+    // flyers), found once per level: every enemy entering at a point, and
+    // every one released on the field, asks for it, and enemies keep it
+    // until the level ends.
+    const std::vector<int>& Route(const TDLevel& level, int startId, int goalId, bool straight = false);
+
 private:
+    struct KnownRoute {
+        int startId = 0;
+        int goalId = 0;
+        bool straight = false;
+        std::vector<int> points;
+    };
+
     Record& RecordFor(int linkIndex);
     std::deque<Record> mRecords;   // stable addresses: enemies keep lane pointers
+    std::deque<KnownRoute> mRoutes;   // stable addresses: callers keep the routes they get
     TDLaneCache* mShared = nullptr;
 };

@@ -61,6 +61,99 @@ constexpr float kTStep = 0.0001f;
 // Stepping stops here even if the displaced curve is degenerate.
 constexpr float kTLimit = 2.0f;
 
+// The displaced points of a lane's construction at t = 0, kTStep, ... (each t
+// the float sum of the steps before it, as the walks over them take it), and
+// the distance of each from the one before. Both walks of a lane read the
+// same steps, so each is computed once, in blocks over plain arrays: a loop
+// of arithmetic alone, without the bookkeeping of a step at a time.
+class LaneSteps {
+public:
+    // The steps of one lane, in room kept from lane to lane: a level computes
+    // hundreds of lanes of ten thousand steps each.
+    static LaneSteps& Start(const Curve& curve, int offset)
+    {
+        thread_local LaneSteps steps;
+        steps.mCurve = curve;
+        steps.mOffset = static_cast<float>(offset);
+        steps.mEnd = 0;
+        if (steps.mX.empty()) {
+            const size_t count = Times().size();
+            for (std::vector<float>* values : {&steps.mX, &steps.mY, &steps.mNx, &steps.mNy, &steps.mWalked})
+                values->resize(count);
+        }
+        return steps;
+    }
+
+    float Walked(size_t i) { return mWalked[Reach(i)]; }
+    TDVec2 Point(size_t i)
+    {
+        const size_t k = Reach(i);
+        return {mX[k], mY[k]};
+    }
+    TDVec2 Normal(size_t i)
+    {
+        const size_t k = Reach(i);
+        return {mNx[k], mNy[k]};
+    }
+
+    static const std::vector<float>& Times()
+    {
+        static const std::vector<float> times = [] {
+            std::vector<float> t{0.0f};
+            while (t.back() < kTLimit) t.push_back(t.back() + kTStep);
+            return t;
+        }();
+        return times;
+    }
+
+private:
+    static constexpr size_t kBlock = 256;
+
+    // Computes the steps up to i. The walks stop once t reaches kTLimit, the
+    // last step there is.
+    size_t Reach(size_t i)
+    {
+        i = std::min(i, mX.size() - 1);
+        while (i >= mEnd) Compute(mEnd, std::min(mEnd + kBlock, mX.size()));
+        return i;
+    }
+
+    // The same operations, in the same order, as Curve::Displaced and the
+    // distance between consecutive steps, for steps [begin, end).
+    void Compute(size_t begin, size_t end)
+    {
+        const float* t = Times().data();
+        const Curve c = mCurve;
+        const TDVec2 late = c.At(0.98f);
+        for (size_t i = begin; i < end; ++i) {
+            const TDVec2 p = c.At(t[i]), q = c.At(t[i] + 0.01f);
+            // Both sides of each choice are computed and one is picked, so
+            // that the loop has no branches.
+            const bool atEnd = t[i] + 0.01f >= 1.0f;
+            const float lateX = p.x - late.x, lateY = p.y - late.y, aheadX = q.x - p.x, aheadY = q.y - p.y;
+            const float dx = atEnd ? lateX : aheadX;
+            const float dy = atEnd ? lateY : aheadY;
+            const float length = TDHypot(dx, dy);
+            const float divisor = length == 0.0f ? 1.0f : length;
+            const float nx = length == 0.0f ? 0.0f : -dy / divisor;
+            const float ny = length == 0.0f ? 0.0f : dx / divisor;
+            mNx[i] = nx;
+            mNy[i] = ny;
+            mX[i] = p.x + mOffset * nx;
+            mY[i] = p.y + mOffset * ny;
+        }
+        for (size_t i = std::max<size_t>(begin, 1); i < end; ++i)
+            mWalked[i] = TDHypot(mX[i] - mX[i - 1], mY[i] - mY[i - 1]);
+        if (begin == 0) mWalked[0] = 0.0f;
+        mEnd = end;
+    }
+
+    Curve mCurve;
+    float mOffset = 0.0f;
+    size_t mEnd = 0;   // steps [0, mEnd) are computed
+    std::vector<float> mX, mY, mNx, mNy, mWalked;
+};
+
 } // namespace
 
 bool CurvePoint(const TDLevel& level, const TDLink& link, float t, TDVec2& out)
@@ -179,64 +272,39 @@ TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset)
         return {{0.0f, 0.0f, a.x, a.y, 0.0f}, {0.0f, 0.0f, b.x, b.y, 0.0f}};
     }
 
-    // Both walks below step t from 0 by kTStep (each t the float sum of the
-    // steps before it), so the i-th step's displaced point, and its distance
-    // from the point before, are the same in both: each is computed once.
-    struct Step {
-        TDVec2 point, normal;
-        float walked = 0.0f;   // from the previous step's point
-    };
-    // Kept from lane to lane: a level computes hundreds of lanes, and fresh
-    // room for ten thousand steps each time costs the system more than the
-    // steps themselves.
-    thread_local std::vector<Step> steps;
-    steps.clear();
-    steps.reserve(static_cast<size_t>(kTLimit / kTStep) + 2);
-    auto displaced = [&](size_t i, float t) -> const Step& {
-        if (i == steps.size()) {
-            Step step;
-            step.point = curve.Displaced(t, offset, &step.normal);
-            if (i > 0) step.walked = Distance(steps[i - 1].point, step.point);
-            steps.push_back(step);
-        }
-        return steps[i];
-    };
-
+    // The walks read the times of their steps from the shared table rather
+    // than summing them again.
+    const std::vector<float>& times = LaneSteps::Times();
+    LaneSteps& steps = LaneSteps::Start(curve, offset);
     float length = 0.0f;
-    displaced(0, 0.0f);
-    size_t i = 1;
-    for (float t = kTStep;; t += kTStep, ++i) {
-        length += displaced(i, t).walked;
-        if (t > 1.0f) break;
+    for (size_t i = 1;; ++i) {
+        length += steps.Walked(i);
+        if (times[i] > 1.0f) break;
     }
 
     TDPolyline polyline;
-    auto sampleAt = [&](const Step& at) {
-        polyline.push_back({at.normal.x, at.normal.y, at.point.x, at.point.y, 0.0f});
-    };
+    auto sampleAt = [&](TDVec2 point, TDVec2 normal) { polyline.push_back({normal.x, normal.y, point.x, point.y, 0.0f}); };
     const float step = length / 20.0f;
-    float t = 0.0f;
-    i = 0;
-    while (t <= 1.0f) {
-        sampleAt(displaced(i, t));
+    size_t i = 0;
+    while (times[i] <= 1.0f) {
+        sampleAt(steps.Point(i), steps.Normal(i));
         float walked = 0.0f;
         do {
-            t += kTStep;
             ++i;
-            walked += displaced(i, t).walked;
-        } while (walked < step && t < kTLimit);
+            walked += steps.Walked(i);
+        } while (walked < step && times[i] < kTLimit);
     }
     // The lane ends where its link does, or walkers jump at every link change:
     // a short rest after the last sample moves that sample to the end, a
     // longer one gets a sample of its own.
-    Step last;
-    last.point = curve.Displaced(1.0f, offset, &last.normal);
-    const float rest = Distance({polyline.back().x, polyline.back().y}, last.point);
+    TDVec2 lastNormal;
+    const TDVec2 last = curve.Displaced(1.0f, offset, &lastNormal);
+    const float rest = Distance({polyline.back().x, polyline.back().y}, last);
     if (rest > 0.5f * step || polyline.size() < 2) {
-        sampleAt(last);
+        sampleAt(last, lastNormal);
     } else if (rest > 0.0f) {
         polyline.pop_back();
-        sampleAt(last);
+        sampleAt(last, lastNormal);
     }
     return polyline;
 }

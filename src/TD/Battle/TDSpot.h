@@ -8,14 +8,40 @@ struct TDSpot {
     int goldCost = 0;
     int realCost = 0;
     int type = 0;
-    TDParams params;
     float x = 0.0f;
     float y = 0.0f;
     bool available = false;
     bool shown = true;      // the spot frame is shown (hidden while a tower stands on it)
     std::string name;       // "#" + index
 
-    float RadiusMult() const { return params.Get("radius_mult"); }
-    float DamageMult() const { return params.Get("damage_mult"); }
-    float IncomeMult() const { return params.Get("income_mult"); }
+    const TDParams& Params() const { return mParams; }
+    void SetParams(TDParams params)
+    {
+        mParams = std::move(params);
+        CacheMultipliers();
+    }
+    void SetParam(const std::string& paramName, const std::string& text)
+    {
+        mParams.Set(paramName, text);
+        CacheMultipliers();
+    }
+
+    float RadiusMult() const { return mRadiusMult; }
+    float DamageMult() const { return mDamageMult; }
+    float IncomeMult() const { return mIncomeMult; }
+
+private:
+    // A tower asks for its range and damage many times a frame; looking the
+    // names up each time was a visible part of a battle's cost.
+    void CacheMultipliers()
+    {
+        mRadiusMult = mParams.Get("radius_mult");
+        mDamageMult = mParams.Get("damage_mult");
+        mIncomeMult = mParams.Get("income_mult");
+    }
+
+    TDParams mParams;
+    float mRadiusMult = 0.0f;
+    float mDamageMult = 0.0f;
+    float mIncomeMult = 0.0f;
 };

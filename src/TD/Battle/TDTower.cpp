@@ -10,6 +10,7 @@
 #include "TD/Data/TDProto.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cstdio>
 
@@ -31,7 +32,11 @@ std::string ShotSound(int id)
 
 } // namespace
 
-TDTower::TDTower(TDMap& map_, int spotIndex_, float x_, float y_) : map(map_), spotIndex(spotIndex_), x(x_), y(y_) {}
+TDTower::TDTower(TDMap& map_, int spotIndex_, float x_, float y_) : map(map_), spotIndex(spotIndex_), x(x_), y(y_)
+{
+    // Every list of candidates has room for the level's crowd from the start.
+    for (std::vector<TDUnit*>* list : {&mCandidates, &mApproaching, &mPool}) list->reserve(map.crowdRoom);
+}
 
 TDTower::~TDTower() = default;
 
@@ -247,14 +252,12 @@ void TDTower::Turn(float dt)
 void TDTower::CollectCandidates(float extra, std::vector<TDUnit*>& out)
 {
     out.clear();
-    // Room for the whole field and half again, for this list and the pick's:
-    // the crowd around a tower grows and shrinks all battle long, and a list
-    // that grows with it would ask the heap again and again.
-    if (out.capacity() < map.units.size()) {
-        const size_t room = map.units.size() + map.units.size() / 2;
-        out.reserve(room);
-        mPool.reserve(room);
-    }
+    // Room for the whole field and half again, for every list of the tower
+    // at once: the crowd around a tower grows and shrinks all battle long,
+    // and a list that grows with it would ask the heap again and again.
+    if (out.capacity() < map.units.size())
+        for (std::vector<TDUnit*>* list : {&mCandidates, &mApproaching, &mPool})
+            list->reserve(map.units.size() + map.units.size() / 2);
     const float reach = Range() + extra;
     if (!(reach > 0.0f)) return;
     // Squared distances: this scan runs for every tower over every enemy.

@@ -83,7 +83,7 @@ int TDUnit::LaneOffset() const
     return spawn->LaneOffset();
 }
 
-void TDUnit::SetRoute(const std::vector<int>& route_)
+void TDUnit::SetRoute(std::span<const int> route_)
 {
     route = route_;
     routeIndex = 0;
@@ -92,20 +92,24 @@ void TDUnit::SetRoute(const std::vector<int>& route_)
     mLaneRouteIndex = -1;
     if (route.size() < 2) return;
     linkLength = map.LinkLength(route[0], route[1]);
-    if (const TDPoint* first = map.FindPoint(route[0])) upper = first->params.Get("upper");
+    EnterAt(route[0]);
 }
 
-void TDUnit::TakeRoutePlace(const std::vector<int>& route_, int routeIndex_, float progress_, float linkLength_,
-                            float segmentTime_, float px, float py)
+void TDUnit::EnterAt(int pointId)
 {
-    route = route_;
-    routeIndex = routeIndex_;
+    if (const TDPoint* first = map.FindPoint(pointId)) upper = first->params.Get("upper");
+}
+
+void TDUnit::TakeRoutePlace(const TDRoutePlace& place)
+{
+    route = place.route;
+    routeIndex = place.routeIndex;
     mLaneRouteIndex = -1;
-    progress = progress_;
-    linkLength = linkLength_;
-    segmentTime = segmentTime_;
-    x = prevX = px;
-    y = prevY = py;
+    progress = place.progress;
+    linkLength = place.linkLength;
+    segmentTime = place.segmentTime;
+    x = prevX = place.x;
+    y = prevY = place.y;
 }
 
 void TDUnit::RestartRoute()
@@ -358,13 +362,15 @@ void TDUnit::Die()
 void TDUnit::ReleaseCarried()
 {
     if (route.empty() || !spawn->wave) return;
-    const TDPoint* at = map.FindPoint(route[static_cast<size_t>(std::min<int>(routeIndex, static_cast<int>(route.size()) - 1))]);
+    const TDRoutePlace place = Place();
+    const TDPoint* at = map.FindPoint(place.PointId());
     if (!at) return;
     const float start = std::clamp(progress - 0.1f, 0.0f, 0.85f);
     for (int i = 0; i < 3; ++i) {
         TDSpawnEntry& entry = spawn->wave->AppendSpawned(11, level + 1, spawn->y);
-        if (TDUnit* released = map.SpawnUnit(entry, *at))
-            released->TakeRoutePlace(route, routeIndex, start + 0.1f * i, linkLength, segmentTime, x, y);
+        TDRoutePlace released = place;
+        released.progress = start + 0.1f * i;
+        map.SpawnUnit(entry, *at, released);
     }
 }
 
@@ -376,11 +382,11 @@ void TDUnit::Finish()
         // A raiser that is itself dying or fading cannot perform.
         if (&r == this || r.IsDying() || !r.Proto().raiseDead || r.slow == r.Proto().speed) continue;
         if (Distance(r.x, r.y) >= r.Proto().r) continue;
-        const TDPoint* at = map.FindPoint(route[static_cast<size_t>(std::min<int>(routeIndex, static_cast<int>(route.size()) - 1))]);
+        const TDRoutePlace place = Place();
+        const TDPoint* at = map.FindPoint(place.PointId());
         if (!at) return;
         TDSpawnEntry& entry = spawn->wave->AppendSpawned(39, 1, spawn->y);
-        if (TDUnit* raised = map.SpawnUnit(entry, *at)) {
-            raised->TakeRoutePlace(route, routeIndex, progress, linkLength, segmentTime, x, y);
+        if (TDUnit* raised = map.SpawnUnit(entry, *at, place)) {
             raised->state = Special;
             raised->animTime = 0.0f;
         }

@@ -3,13 +3,30 @@
 #include "TD/Battle/TDModifier.h"
 #include "TD/Battle/TDPathGraph.h"
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 struct TDProto;
 struct TDSpawnEntry;
 class TDMap;
+
+// A place on a route, taken over by the enemies another one releases
+// (carriers, portals, raising).
+struct TDRoutePlace {
+    std::span<const int> route;
+    int routeIndex = 0;
+    float progress = 0.0f;
+    float linkLength = 0.0f;
+    float segmentTime = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+
+    // The point the place was last at (the route's end once walked).
+    int PointId() const { return route[std::min(static_cast<size_t>(routeIndex), route.size() - 1)]; }
+};
 
 // An enemy on the field: walks its route over the lane polylines, takes
 // damage, uses its abilities through modifiers, and ends killed (reward) or
@@ -41,10 +58,12 @@ public:
     bool IsDying() const { return state == Dying || state == Fading; }
     float Distance(float px, float py) const { return TDHypot(px - x, py - y); }
     // Takes over another unit's place on its route (carriers, portals, raising).
-    void TakeRoutePlace(const std::vector<int>& route, int routeIndex, float progress, float linkLength,
-                        float segmentTime, float x, float y);
+    void TakeRoutePlace(const TDRoutePlace& place);
+    TDRoutePlace Place() const { return {route, routeIndex, progress, linkLength, segmentTime, x, y}; }
     // Sets the route from the start point to the goal (or straight to it).
-    void SetRoute(const std::vector<int>& route);
+    void SetRoute(std::span<const int> route);
+    // The start point's side of the field (its "upper" parameter).
+    void EnterAt(int pointId);
     // Back to the start of the route (teleport).
     void RestartRoute();
 
@@ -61,7 +80,8 @@ public:
     float prevX = 0.0f, prevY = 0.0f;
     float dirX = 0.0f, dirY = 0.0f;
     bool flip = false;
-    std::vector<int> route;
+    // Kept by the level's path geometry, which finds every route once.
+    std::span<const int> route;
     int routeIndex = 0;
     float progress = 0.0f;
     float linkLength = 0.0f;

@@ -14,6 +14,12 @@ class TDUnit;
 class TDUnitGrid {
 public:
     void Build(const std::vector<std::unique_ptr<TDUnit>>& units);
+    // Room for so many enemies on the field.
+    void Reserve(size_t enemies)
+    {
+        mEntries.reserve(enemies);
+        mStray.reserve(enemies);
+    }
     void Clear() { mBuilt = false; }
 
     // Whether the caller needs the enemies in the order of the field's list

@@ -95,6 +95,8 @@ TEST(EnemyTest, CarrierReleasesThreeUnitsAroundItsProgress)
         EXPECT_EQ(released.spawn->id, 11);
         EXPECT_EQ(released.level, -1);   // "upgrade" = carrier level + 1 = 0
         EXPECT_NEAR(released.progress, expected[i], 1e-5f);
+        EXPECT_EQ(released.route.data(), carrier.route.data());   // walks on along the carrier's own route
+        EXPECT_EQ(released.routeIndex, carrier.routeIndex);
     }
     // The wave waits for them; the one past the end of its lane moves on safely.
     battle.Run(0.1f);
@@ -113,7 +115,7 @@ TEST(TowerTest, RangeDamageAndReload)
     EXPECT_FLOAT_EQ(tower.Range(), 100.0f);
     EXPECT_FLOAT_EQ(tower.Damage(), 10.0f);
     for (const auto& [mult, damage] : {std::pair{"1.5", 15.0f}, std::pair{"0.5", 5.0f}}) {
-        battle.map->level.spots[0].params.Set("damage_mult", mult);
+        battle.map->level.spots[0].SetParam("damage_mult", mult);
         EXPECT_FLOAT_EQ(tower.Damage(), damage);
     }
     EXPECT_FLOAT_EQ(tower.ReloadTime(), 2.0f);
@@ -168,7 +170,7 @@ TEST(TowerTest, PrimaryPickPrefersFlyersThenLowestHealthThenNearest)
 {
     Battle battle;
     ASSERT_TRUE(battle.Start(Quiet()));
-    battle.map->level.spots[0].params.Set("radius_mult", "3");   // radius 300
+    battle.map->level.spots[0].SetParam("radius_mult", "3");   // radius 300
     TDTower& tower = *battle.map->BuildTower(100, 0);
     TDUnit& weak = battle.Spawn(1, 400, 280);
     battle.Spawn(1, 400, 270).health = 7;
@@ -190,7 +192,7 @@ TEST(TowerTest, PrimaryPickPrefersFlyersThenLowestHealthThenNearest)
 
     Battle ties;
     ASSERT_TRUE(ties.Start(Quiet()));
-    ties.map->level.spots[0].params.Set("radius_mult", "3");
+    ties.map->level.spots[0].SetParam("radius_mult", "3");
     TDTower& t = *ties.map->BuildTower(100, 0);
     ties.Spawn(1, 400, 280).health = 5;   // distance 30
     TDUnit& middle = ties.Spawn(1, 400, 270);   // distance 20
@@ -204,7 +206,7 @@ TEST(ProjectileTest, FalloffImmunityAndFastFlight)
 {
     Battle battle;
     ASSERT_TRUE(battle.Start(Quiet()));
-    battle.map->level.spots[0].params.Set("radius_mult", "3");
+    battle.map->level.spots[0].SetParam("radius_mult", "3");
     TDTower& cannon = *battle.map->BuildTower(200, 0);   // strength 20, speed 1000, ammo r 40
     TDUnit& target = battle.Spawn(1, 400, 400);
     TDUnit& half = battle.Spawn(1, 420, 400);
@@ -339,7 +341,7 @@ TEST(ModifierTest, MagicBoostNeedsARadiusAndActsInTheSameFrame)
     EXPECT_EQ(battle.map->towers.front().get(), &boost);   // boost towers update first
     battle.map->Update(0.01f);
     EXPECT_FALSE(plain.magicBoosted);
-    battle.map->level.spots[0].params.Set("radius_mult", "3");
+    battle.map->level.spots[0].SetParam("radius_mult", "3");
     battle.map->Update(0.01f);
     EXPECT_TRUE(plain.magicBoosted);
     EXPECT_FLOAT_EQ(plain.bonus.strength, 5.0f);   // 10 x 50 %

@@ -88,8 +88,8 @@ TEST(LevelReaderTest, ListsAreCutAtTheLevelLimits)
     EXPECT_EQ(lists.points.size(), TDLevelLimits::kPoints);
     EXPECT_EQ(lists.links.size(), TDLevelLimits::kLinks);
     EXPECT_EQ(lists.spots.size(), TDLevelLimits::kSpots);
-    EXPECT_TRUE(lists.spots[0].params.Has("n" + std::to_string(TDLevelLimits::kParams - 1)));
-    EXPECT_FALSE(lists.spots[0].params.Has("n" + std::to_string(TDLevelLimits::kParams)));
+    EXPECT_TRUE(lists.spots[0].Params().Has("n" + std::to_string(TDLevelLimits::kParams - 1)));
+    EXPECT_FALSE(lists.spots[0].Params().Has("n" + std::to_string(TDLevelLimits::kParams)));
     EXPECT_EQ(lists.waves.size(), TDLevelLimits::kWaves);
 
     // Entries: at most so many per wave, and so many in the level; a wave
@@ -240,6 +240,24 @@ TEST(PathGraphTest, EqualRoutesGoThroughTheEarlierPoint)
                                        "<links><l sid='1' eid='3'/><l sid='3' eid='4'/><l sid='1' eid='2'/><l sid='2' eid='4'/>"
                                        "</links></map>");
     EXPECT_EQ(TDPathGraph::FindRoute(detour, 1, 4), (std::vector<int>{1, 2, 4}));
+}
+
+TEST(PathGraphTest, RoutesAreFoundOncePerLevelAndKeptUntilItEnds)
+{
+    const TDLevel level = ParsedLevel("<map><points><p x='0' y='0' id='1'/><p x='100' y='0' id='2'/>"
+                                      "<p x='200' y='0' id='3'/><p x='900' y='0' id='7'/></points>"
+                                      "<links><l sid='1' eid='2'/><l sid='2' eid='3'/></links></map>");
+    TDPathGeometry geometry;
+    const std::vector<int>& route = geometry.Route(level, 1, 3);
+    EXPECT_EQ(route, (std::vector<int>{1, 2, 3}));
+    // Later routes do not move the earlier ones: enemies keep them.
+    const std::vector<int>& straight = geometry.Route(level, 1, 3, true);
+    EXPECT_EQ(straight, (std::vector<int>{1, 3}));
+    EXPECT_EQ(geometry.Route(level, 7, 3), std::vector<int>());   // no link reaches it
+    EXPECT_EQ(geometry.Route(level, 3, 3), std::vector<int>{3});   // already there: no route to walk
+    EXPECT_EQ(&geometry.Route(level, 1, 3), &route);
+    EXPECT_EQ(&geometry.Route(level, 1, 3, true), &straight);
+    EXPECT_EQ(route, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(PathGraphTest, EnemyWalksALinkAgainstItsDirection)

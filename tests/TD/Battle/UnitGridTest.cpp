@@ -133,7 +133,7 @@ TEST(UnitGridTest, CrowdedFieldHitsAndPicksAsTheFieldListDoes)
     // Tower 100 at (400, 250) with radius 300 reaches the block only in part;
     // two weakest enemies stand 30 away from it, the later one of the list
     // in an earlier cell.
-    map.level.spots[0].params.Set("radius_mult", "3");
+    map.level.spots[0].SetParam("radius_mult", "3");
     TDTower& tower = *map.BuildTower(100, 0);
     TDUnit& first = battle.Spawn(1, 400.0f, 280.0f);
     battle.Spawn(1, 400.0f, 220.0f);
