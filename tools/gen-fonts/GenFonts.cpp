@@ -49,6 +49,9 @@ struct Placed {
 
 constexpr int kPad = 2;
 
+// Page heights stay multiples of 4 rows.
+int PageHeight(int usedRows) { return std::max(4, (usedRows + 3) / 4 * 4); }
+
 bool RenderFont(FT_Library lib, const std::filesystem::path& ttfDir, const FontStyle& style,
                 const std::filesystem::path& outDir)
 {
@@ -72,6 +75,9 @@ bool RenderFont(FT_Library lib, const std::filesystem::path& ttfDir, const FontS
     for (size_t i = 0; i < pages[0].size(); i += 4)
         pages[0][i] = pages[0][i + 1] = pages[0][i + 2] = 255;
     std::vector<Placed> placed;
+    // Rows of each page down to its lowest glyph: a page is written no taller
+    // than that, so the game decodes and uploads no empty rows.
+    std::vector<int> usedRows(1, 0);
     int penX = kPad, penY = kPad, shelf = 0, page = 0;
 
     for (uint32_t code : CharacterSet()) {
@@ -91,6 +97,7 @@ bool RenderFont(FT_Library lib, const std::filesystem::path& ttfDir, const FontS
             pages.emplace_back(kPageSize * kPageSize * 4, 0);
             for (size_t i = 0; i < pages.back().size(); i += 4)
                 pages.back()[i] = pages.back()[i + 1] = pages.back()[i + 2] = 255;
+            usedRows.push_back(0);
             ++page;
             penX = penY = kPad;
             shelf = 0;
@@ -103,6 +110,7 @@ bool RenderFont(FT_Library lib, const std::filesystem::path& ttfDir, const FontS
                           int(std::lround(face->glyph->advance.x / 64.0)), page});
         penX += w + kPad;
         shelf = std::max(shelf, h);
+        usedRows[page] = std::max(usedRows[page], penY + h + kPad);
     }
 
     std::string xml = "<?xml version=\"1.0\"?>\n<font>\n";
@@ -115,14 +123,17 @@ bool RenderFont(FT_Library lib, const std::filesystem::path& ttfDir, const FontS
     std::snprintf(line, sizeof line,
                   "  <common lineHeight=\"%d\" base=\"%d\" scaleW=\"%d\" scaleH=\"%d\" pages=\"%zu\" packed=\"0\" "
                   "alphaChnl=\"0\" redChnl=\"4\" greenChnl=\"4\" blueChnl=\"4\"/>\n",
-                  lineHeight, ascender, kPageSize, kPageSize, pages.size());
+                  lineHeight, ascender, kPageSize, PageHeight(*std::max_element(usedRows.begin(), usedRows.end())),
+                  pages.size());
     xml += line;
     xml += "  <pages>\n";
     for (size_t p = 0; p < pages.size(); ++p) {
         const std::string file = std::string(style.name) + "_" + std::to_string(p) + ".png";
         std::snprintf(line, sizeof line, "    <page id=\"%zu\" file=\"%s\"/>\n", p, file.c_str());
         xml += line;
-        if (!gen::WritePng(outDir / file, kPageSize, kPageSize, pages[p]))
+        const int height = PageHeight(usedRows[p]);
+        pages[p].resize(size_t(kPageSize) * height * 4);
+        if (!gen::WritePng(outDir / file, kPageSize, height, pages[p]))
             return false;
     }
     xml += "  </pages>\n";

@@ -8,7 +8,7 @@
 
 namespace snd {
 
-constexpr int kEffectRate = 22050;
+constexpr int kEffectRate = 44100;
 
 enum class Wave { Sine, Square, Saw, Triangle };
 

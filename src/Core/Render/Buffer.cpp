@@ -17,18 +17,18 @@ Buffer::~Buffer()
 
 KVResultEnum Buffer::Create(const VertexFormatRecord* format, uint32_t stride, uint32_t count, bool dynamic)
 {
-    if (!mStaging.empty() || stride == 0 || count == 0) return KV_FAIL;
+    if (mStaging || stride == 0 || count == 0) return KV_FAIL;
     mFormat = format;
     mStride = stride;
     mCapacity = count;
     mDynamic = dynamic;
-    mStaging.assign(static_cast<size_t>(stride) * count, 0);
+    mStaging.reset(new uint8_t[static_cast<size_t>(stride) * count]);
     return KV_OK;
 }
 
 KVResultEnum Buffer::Lock()
 {
-    if (mStaging.empty() || mLocked) return KV_FAIL;
+    if (!mStaging || mLocked) return KV_FAIL;
     mLocked = true;
     mCursor = 0;
     return KV_OK;
@@ -52,7 +52,7 @@ bool Buffer::Take(uint32_t count, void** out, uint32_t* first, uint32_t align)
 {
     if (!mLocked || align == 0 || Room(align) < count) return false;
     const uint32_t aligned = (mCursor + align - 1) / align * align;
-    *out = mStaging.data() + static_cast<size_t>(aligned) * mStride;
+    *out = mStaging.get() + static_cast<size_t>(aligned) * mStride;
     *first = aligned;
     mCursor = aligned + count;
     return true;

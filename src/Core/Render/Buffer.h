@@ -3,7 +3,7 @@
 #include "Core/Base/Result.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace render {
 
@@ -26,7 +26,7 @@ public:
     void DetachRender() { mRender = nullptr; }
     virtual void OnResetDevice() {}
     virtual void OnLostDevice() {}
-    virtual bool IsUnusable() const { return !mLocked || mStaging.empty(); }
+    virtual bool IsUnusable() const { return !mLocked || !mStaging; }
     // `format` is null for an index buffer, whose element size is `stride` (2 or 4).
     virtual KVResultEnum Create(const VertexFormatRecord* format, uint32_t stride, uint32_t count, bool dynamic);
 
@@ -36,9 +36,9 @@ public:
     bool IsLocked() const { return mLocked; }
     bool IsDynamic() const { return mDynamic; }
     const VertexFormatRecord* Format() const { return mFormat; }
-    uint8_t* Mapped() const { return mLocked ? const_cast<uint8_t*>(mStaging.data()) : nullptr; }
+    uint8_t* Mapped() const { return mLocked ? mStaging.get() : nullptr; }
     // Bytes written since the last lock stay readable here (the null back end and tests use it).
-    const uint8_t* Data() const { return mStaging.data(); }
+    const uint8_t* Data() const { return mStaging.get(); }
 
     // Hands out `count` elements at the cursor rounded up to a multiple of
     // `align`; false when they do not fit.
@@ -54,7 +54,10 @@ protected:
     uint32_t mCursor = 0;
     bool mLocked = false;
     bool mDynamic = false;
-    std::vector<uint8_t> mStaging; // CPU copy that Lock hands out; back ends upload it on Unlock
+    // CPU copy that Lock hands out; back ends upload it on Unlock. Left
+    // uninitialised: only what writers fill is ever uploaded, and a large
+    // buffer's untouched pages then cost nothing.
+    std::unique_ptr<uint8_t[]> mStaging;
 };
 
 } // namespace render

@@ -228,14 +228,33 @@ SurfaceLayout LayoutOf(const SDL_Surface& surface)
 
 } // namespace
 
+const char* ImageDataSDL::DecoderOf(const std::u16string& extension)
+{
+    if (extension == u".png") return "PNG";
+    if (extension == u".jpg" || extension == u".jpeg") return "JPG";
+    if (extension == u".gif") return "GIF";
+    if (extension == u".bmp") return "BMP";
+    if (extension == u".tga") return "TGA";
+    return nullptr;
+}
+
+ImageDataSDL::HeaderCheck ImageDataSDL::CheckHeader(const uint8_t* bytes, size_t size, const char* type,
+                                                    uint32_t& width, uint32_t& height)
+{
+    const std::optional<ImageHeader> header = ImageHeader::Read(bytes, size, type);
+    if (!header) return HeaderCheck::Unreadable;
+    width = header->width;
+    height = header->height;
+    if (width == 0 || height == 0 || width > Texture::kMaxSide || height > Texture::kMaxSide)
+        return HeaderCheck::BeyondLimit;
+    return HeaderCheck::Fits;
+}
+
+void ImageDataSDL::PrepareDecoders() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+
 KVResultEnum ImageDataSDL::Load(base::Stream& stream, const std::u16string& extension)
 {
-    const char* type = nullptr;
-    if (extension == u".png") type = "PNG";
-    else if (extension == u".jpg" || extension == u".jpeg") type = "JPG";
-    else if (extension == u".gif") type = "GIF";
-    else if (extension == u".bmp") type = "BMP";
-    else if (extension == u".tga") type = "TGA";
+    const char* type = DecoderOf(extension);
     if (!type) return KV_FAIL;
     const uint32_t size = stream.GetSize();
     if (size == 0) return KV_FAIL;
@@ -243,16 +262,16 @@ KVResultEnum ImageDataSDL::Load(base::Stream& stream, const std::u16string& exte
     if (stream.Read(bytes.data(), size) != size) return KV_FAIL;
     // The decoder allocates the whole picture before it reads a pixel, so a
     // small file declaring a huge size is refused from its header alone.
-    const std::optional<ImageHeader> header = ImageHeader::Read(bytes.data(), bytes.size(), type);
-    if (!header) {
+    uint32_t width = 0, height = 0;
+    switch (CheckHeader(bytes.data(), bytes.size(), type, width, height)) {
+    case HeaderCheck::Unreadable:
         KV_LOG_BLOCK(u"image '%s': no readable %s header; not decoded\n") << name << type;
         return KV_FAIL;
-    }
-    if (header->width == 0 || header->height == 0 || header->width > Texture::kMaxSide ||
-        header->height > Texture::kMaxSide) {
+    case HeaderCheck::BeyondLimit:
         KV_LOG_BLOCK(u"image '%s': declares %d x %d, beyond the texture limit of %d; not decoded\n")
-            << name << header->width << header->height << Texture::kMaxSide;
+            << name << width << height << Texture::kMaxSide;
         return KV_FAIL;
+    case HeaderCheck::Fits: break;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(size));
     if (!rw) return KV_FAIL;

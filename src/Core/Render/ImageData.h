@@ -2,6 +2,7 @@
 #include "Core/Base/NoCopy.h"
 #include "Core/Base/Result.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -72,6 +73,19 @@ public:
     KVResultEnum Load(base::Stream& stream, const std::u16string& extension) override;
     KVResultEnum CopyTo(uint32_t* pixels, uint32_t pitch, HitMask& mask) override;
     uint32_t* ConvertInPlace(HitMask& mask) override;
+
+    // The decoder's name for a lower-case extension with its dot; null when
+    // no decoder of this kind reads it.
+    static const char* DecoderOf(const std::u16string& extension);
+    // Whether the header of an encoded picture declares a size a texture can
+    // take; the declared size is written when readable. Says nothing itself:
+    // Load reports what it finds.
+    enum class HeaderCheck { Fits, Unreadable, BeyondLimit };
+    static HeaderCheck CheckHeader(const uint8_t* bytes, size_t size, const char* type, uint32_t& width,
+                                   uint32_t& height);
+    // Sets the decoders up once, before pictures are decoded on more than one
+    // thread (their first use otherwise sets them up unguarded).
+    static void PrepareDecoders();
 
 private:
     struct SurfaceDeleter {

@@ -9,6 +9,7 @@
 #include "Core/Render/AtlasPages.h"
 #include "Core/Render/ImageData.h"
 #include "Core/Render/ImageLoader.h"
+#include "Core/Render/ImagePrefetch.h"
 #include "Core/Render/Render.h"
 #include "Core/Render/Texture.h"
 #include "Core/Resource/ResourceManager.h"
@@ -96,9 +97,11 @@ std::u16string LowerExtension(const std::u16string& path)
 
 } // namespace
 
-KVResultEnum ResourceTexture::LoadPixels(base::Stream& stream, const std::u16string& extension, bool infoFromLayout)
+KVResultEnum ResourceTexture::LoadPixels(const std::u16string& path, base::Stream& stream, const std::u16string& extension,
+                                         bool infoFromLayout)
 {
-    std::unique_ptr<render::ImageData> data = render::ImageLoader::Instance().Load(stream, extension, this);
+    std::unique_ptr<render::ImageData> data = render::ImagePrefetch::Instance().Take(path);
+    if (!data) data = render::ImageLoader::Instance().Load(stream, extension, this);
     if (!data || !data->IsValid()) return KV_FAIL;
     if (!infoFromLayout) {
         rect[2] = static_cast<float>(data->Width());
@@ -133,7 +136,7 @@ KVResultEnum ResourceTexture::DoLoad()
     const std::u16string extension =
         index > 0 && index < 6 ? std::u16string(kImageExtensions[index]) : LowerExtension(GetName());
     name = GetName();
-    return LoadPixels(*stream, extension, false);
+    return LoadPixels(index > 0 && index < 6 ? GetName() + extension : GetName(), *stream, extension, false);
 }
 
 std::u16string ResourceTexture::ContainerRootPath(file::ImageContainer* container)
@@ -174,7 +177,9 @@ KVResultEnum ResourceTexture::LoadFromContainer()
     if (!stream) return KV_FAIL;
     const std::u16string extension =
         index > 0 && index < 6 ? std::u16string(kImageExtensions[index]) : LowerExtension(mEntryName);
-    return LoadPixels(*stream, extension, true);
+    // Prefetched pictures are named as the file manager names them.
+    const bool direct = info->container == &file::FileManager::Instance();
+    return LoadPixels(direct ? info->path : std::u16string(), *stream, extension, true);
 }
 
 KVResultEnum ResourceTexture::DoUnload()

@@ -63,7 +63,10 @@ protected:
 private:
     KVResultEnum LoadFromContainer();
     KVResultEnum CreateTexture(render::ImageData& data);
-    KVResultEnum LoadPixels(base::Stream& stream, const std::u16string& extension, bool infoFromLayout);
+    // `path` names the file as the file manager does (empty when it is not
+    // one of its files): a picture prefetched under that name is used.
+    KVResultEnum LoadPixels(const std::u16string& path, base::Stream& stream, const std::u16string& extension,
+                            bool infoFromLayout);
 
     ResourceHandle<ResourceTexture> mAtlas;
     render::Render* mRender = nullptr;

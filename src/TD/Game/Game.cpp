@@ -7,6 +7,7 @@
 #include "Core/File/Layout/ImageContainer.h"
 #include "Core/File/Path.h"
 #include "Core/Render/Graphics.h"
+#include "Core/Render/ImagePrefetch.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Core/Render/Render.h"
 #include "Core/Sound/SoundSystem.h"
@@ -15,6 +16,7 @@
 #include "TD/Game/GameWindow.h"
 #include "TD/Progress/Profiles.h"
 #include "TD/Progress/TDProfile.h"
+#include "TD/Screens/HUDMainMenu.h"
 #include "TD/View/TMobShader.h"
 
 #include <memory>
@@ -100,7 +102,21 @@ KVResultEnum Game::OnPreInit()
     file::Profiles& store = file::Profiles::Instance();
     store.Load();
     SetWindowed(!TDProfile::StartupFullscreen(store));
+    PrefetchStartupPictures();
     return KV_OK;
+}
+
+void Game::PrefetchStartupPictures()
+{
+    // The pictures every start shows up to the main menu, in the order they
+    // are loaded: a second core decodes them while the graphics driver starts.
+    render::ImagePrefetch& prefetch = render::ImagePrefetch::Instance();
+    prefetch.AddFolder(u"td/data/sides/");
+    prefetch.AddFile(u"td/data/loading");
+    prefetch.AddFolder(GameWindow::kFontFolder);
+    prefetch.AddFolder(u"logo/");
+    prefetch.AddFolder(std::u16string(HUDMainMenu::kLayout) + u"/");
+    mPrefetching = true;
 }
 
 KVResultEnum Game::OnGameInit()
@@ -132,7 +148,13 @@ KVResultEnum Game::OnGameInit()
 KVResultEnum Game::UpdateScreens(float dt)
 {
     SoundSystem::Instance().Update(dt);
-    return framework::GameApplication::UpdateScreens(dt);
+    const KVResultEnum result = framework::GameApplication::UpdateScreens(dt);
+    if (mPrefetching && GetScreenState() == TDMap::MainMenu) {
+        // Everything prefetched has been loaded by the time the main menu stands.
+        render::ImagePrefetch::Instance().Finish();
+        mPrefetching = false;
+    }
+    return result;
 }
 
 int Game::GetScreenState() const

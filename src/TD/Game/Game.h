@@ -43,7 +43,10 @@ protected:
     int GetScreenState() const override;
 
 private:
+    void PrefetchStartupPictures();
+
     render::Image mSideLeft, mSideRight, mLoading;
     resource::ResourceHandle<TMobShader> mMobShader;
     GameWindow* mRootBoard = nullptr;   // the root frame, owned by the application frame
+    bool mPrefetching = false;          // start-up pictures are being decoded ahead
 };

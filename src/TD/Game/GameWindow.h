@@ -64,8 +64,9 @@ public:
     float PointerX() const { return mPointerX; }
     float PointerY() const { return mPointerY; }
 
-    // The six fonts in load order.
+    // The six fonts in load order, and the folder that holds them and their pages.
     static const std::array<const char16_t*, 6> kFonts;
+    static constexpr const char16_t* kFontFolder = u"td/data/fonts/";
 
 private:
     KVResultEnum Initialise();

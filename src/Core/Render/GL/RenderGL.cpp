@@ -196,7 +196,7 @@ KVResultEnum BufferGL::Unlock()
     // alternate (BufferDoubleCache), so the one written was last drawn from
     // two frames ago.
     glBindBuffer(GL_COPY_WRITE_BUFFER, mId);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(mCursor) * mStride, mStaging.data());
+    glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(mCursor) * mStride, mStaging.get());
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     return KV_OK;
 }
