@@ -77,75 +77,93 @@ public:
         steps.mOffset = static_cast<float>(offset);
         steps.mEnd = 0;
         if (steps.mX.empty()) {
-            const size_t count = Times().size();
+            // Whole blocks: the last one reads past the table's end.
+            const size_t count = (Times().size() + kBlock - 1) / kBlock * kBlock;
             for (std::vector<float>* values : {&steps.mX, &steps.mY, &steps.mNx, &steps.mNy, &steps.mWalked})
                 values->resize(count);
         }
         return steps;
     }
 
-    float Walked(size_t i) { return mWalked[Reach(i)]; }
-    TDVec2 Point(size_t i)
+    // Makes steps [0, i] available; the arrays below stay where they are.
+    void Reach(size_t i)
     {
-        const size_t k = Reach(i);
-        return {mX[k], mY[k]};
+        while (i >= mEnd) Compute(mEnd);
     }
-    TDVec2 Normal(size_t i)
-    {
-        const size_t k = Reach(i);
-        return {mNx[k], mNy[k]};
-    }
+    size_t Reached() const { return mEnd; }
 
+    const float* Walked() const { return mWalked.data(); }
+    TDVec2 Point(size_t i) const { return {mX[i], mY[i]}; }
+    TDVec2 Normal(size_t i) const { return {mNx[i], mNy[i]}; }
+
+    // The times of the steps, padded with kTLimit to whole blocks; the walks
+    // stop at the first step whose time reaches kTLimit (LastStep()).
     static const std::vector<float>& Times()
     {
         static const std::vector<float> times = [] {
             std::vector<float> t{0.0f};
             while (t.back() < kTLimit) t.push_back(t.back() + kTStep);
+            t.resize((t.size() + kBlock - 1) / kBlock * kBlock, t.back());
             return t;
         }();
         return times;
+    }
+    static size_t LastStep()
+    {
+        static const size_t last = FirstStepFrom([](float t) { return t >= kTLimit; });
+        return last;
+    }
+    // The first step past the curve's end (t > 1): the lane's length is
+    // measured up to it, and its last sample lies before it.
+    static size_t PastEnd()
+    {
+        static const size_t past = FirstStepFrom([](float t) { return t > 1.0f; });
+        return past;
     }
 
 private:
     static constexpr size_t kBlock = 256;
 
-    // Computes the steps up to i. The walks stop once t reaches kTLimit, the
-    // last step there is.
-    size_t Reach(size_t i)
+    template <typename Pred> static size_t FirstStepFrom(Pred pred)
     {
-        i = std::min(i, mX.size() - 1);
-        while (i >= mEnd) Compute(mEnd, std::min(mEnd + kBlock, mX.size()));
-        return i;
+        const std::vector<float>& t = Times();
+        return static_cast<size_t>(std::find_if(t.begin(), t.end(), pred) - t.begin());
     }
 
     // The same operations, in the same order, as Curve::Displaced and the
-    // distance between consecutive steps, for steps [begin, end).
-    void Compute(size_t begin, size_t end)
+    // distance between consecutive steps, for the block of steps from
+    // `begin`. Both sides of each choice are computed and one is picked, so
+    // that the loop has no branches and runs several steps at once.
+    void Compute(size_t begin)
     {
-        const float* t = Times().data();
+        const float* __restrict t = Times().data() + begin;
+        float* __restrict xs = mX.data() + begin;
+        float* __restrict ys = mY.data() + begin;
+        float* __restrict nxs = mNx.data() + begin;
+        float* __restrict nys = mNy.data() + begin;
+        float* __restrict walked = mWalked.data() + begin;
         const Curve c = mCurve;
+        const float offset = mOffset;
         const TDVec2 late = c.At(0.98f);
-        for (size_t i = begin; i < end; ++i) {
+        for (size_t i = 0; i < kBlock; ++i) {
             const TDVec2 p = c.At(t[i]), q = c.At(t[i] + 0.01f);
-            // Both sides of each choice are computed and one is picked, so
-            // that the loop has no branches.
             const bool atEnd = t[i] + 0.01f >= 1.0f;
             const float lateX = p.x - late.x, lateY = p.y - late.y, aheadX = q.x - p.x, aheadY = q.y - p.y;
             const float dx = atEnd ? lateX : aheadX;
             const float dy = atEnd ? lateY : aheadY;
             const float length = TDHypot(dx, dy);
-            const float divisor = length == 0.0f ? 1.0f : length;
-            const float nx = length == 0.0f ? 0.0f : -dy / divisor;
-            const float ny = length == 0.0f ? 0.0f : dx / divisor;
-            mNx[i] = nx;
-            mNy[i] = ny;
-            mX[i] = p.x + mOffset * nx;
-            mY[i] = p.y + mOffset * ny;
+            const bool flat = length == 0.0f;
+            const float divisor = flat ? 1.0f : length;
+            const float nx = -dy / divisor, ny = dx / divisor;
+            nxs[i] = flat ? 0.0f : nx;
+            nys[i] = flat ? 0.0f : ny;
+            xs[i] = p.x + offset * nxs[i];
+            ys[i] = p.y + offset * nys[i];
         }
-        for (size_t i = std::max<size_t>(begin, 1); i < end; ++i)
-            mWalked[i] = TDHypot(mX[i] - mX[i - 1], mY[i] - mY[i - 1]);
-        if (begin == 0) mWalked[0] = 0.0f;
-        mEnd = end;
+        // The first step of a block measures from the last of the one before.
+        walked[0] = begin == 0 ? 0.0f : TDHypot(xs[0] - xs[-1], ys[0] - ys[-1]);
+        for (size_t i = 1; i < kBlock; ++i) walked[i] = TDHypot(xs[i] - xs[i - 1], ys[i] - ys[i - 1]);
+        mEnd = begin + kBlock;
     }
 
     Curve mCurve;
@@ -273,14 +291,15 @@ TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset)
     }
 
     // The walks read the times of their steps from the shared table rather
-    // than summing them again.
+    // than summing them again, and the distances as plain arrays: each is a
+    // chain of float additions, in step order.
     const std::vector<float>& times = LaneSteps::Times();
+    const size_t pastEnd = LaneSteps::PastEnd(), lastStep = LaneSteps::LastStep();
     LaneSteps& steps = LaneSteps::Start(curve, offset);
+    steps.Reach(pastEnd);
+    const float* walkedAt = steps.Walked();
     float length = 0.0f;
-    for (size_t i = 1;; ++i) {
-        length += steps.Walked(i);
-        if (times[i] > 1.0f) break;
-    }
+    for (size_t i = 1; i <= pastEnd; ++i) length += walkedAt[i];
 
     TDPolyline polyline;
     auto sampleAt = [&](TDVec2 point, TDVec2 normal) { polyline.push_back({normal.x, normal.y, point.x, point.y, 0.0f}); };
@@ -291,8 +310,9 @@ TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset)
         float walked = 0.0f;
         do {
             ++i;
-            walked += steps.Walked(i);
-        } while (walked < step && times[i] < kTLimit);
+            if (i >= steps.Reached()) steps.Reach(i);
+            walked += walkedAt[i];
+        } while (walked < step && i < lastStep);
     }
     // The lane ends where its link does, or walkers jump at every link change:
     // a short rest after the last sample moves that sample to the end, a
@@ -307,19 +327,6 @@ TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset)
         sampleAt(last, lastNormal);
     }
     return polyline;
-}
-
-TDVec2 Interpolate(const TDPolyline& polyline, float progress)
-{
-    if (polyline.empty()) return {};
-    if (polyline.size() == 1) return {polyline[0].x, polyline[0].y};
-    const float clamped = progress >= 0.0f ? std::min(progress, 1.0f) : 0.0f;   // NaN reads as 0
-    const float position = clamped * static_cast<float>(polyline.size() - 1);
-    const size_t index = std::min(static_cast<size_t>(position), polyline.size() - 2);
-    const float fraction = std::clamp(position - static_cast<float>(index), 0.0f, 1.0f);
-    const TDPathSample& a = polyline[index];
-    const TDPathSample& b = polyline[index + 1];
-    return {a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction};
 }
 
 } // namespace TDPathGraph
