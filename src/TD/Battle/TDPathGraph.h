@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct TDVec2 {
@@ -43,6 +44,9 @@ int LinkBetween(const TDLevel& level, int a, int b);
 std::vector<int> FindRoute(const TDLevel& level, int startId, int goalId);
 // Lane polyline of a link at a lane offset, in the link's own direction.
 TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset);
+// The link's lanes at several offsets, one for each, built together: they
+// share the steps along the curve.
+std::vector<TDPolyline> ComputeLanes(const TDLevel& level, const TDLink& link, std::span<const int> offsets);
 // Position at `progress` (0..1) along a polyline; clamped to its ends.
 // Inline: every walking enemy asks for it in every frame.
 inline TDVec2 Interpolate(const TDPolyline& polyline, float progress)

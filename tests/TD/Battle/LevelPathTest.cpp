@@ -270,21 +270,29 @@ TEST(PathGraphTest, LanesAreBuiltBitForBitAsTheirDefinitionSays)
         "<l sid='1' eid='2' anchor_x='200' anchor_y='300'/><l sid='1' eid='3' anchor_x='50' anchor_y='100'/>"
         "<l sid='2' eid='3' anchor_x='900' anchor_y='-400'/><l sid='1' eid='2' anchor_x='400' anchor_y='300'/>"
         "<l sid='3' eid='4' anchor_x='1500' anchor_y='900'/></links></map>");
-    for (size_t link = 0; link < level.links.size(); ++link)
-        for (const int offset : {-20, 0, 20}) {
-            SCOPED_TRACE("link " + std::to_string(link) + " offset " + std::to_string(offset));
-            const TDLink& l = level.links[link];
-            const TDPoint& a = *level.FindPoint(l.startId);
-            const TDPoint& b = *level.FindPoint(l.endId);
-            const TDPolyline expected = StepByStepLane({a.x, a.y}, {l.anchorX, l.anchorY}, {b.x, b.y}, offset);
-            const TDPolyline lane = TDPathGraph::ComputeLane(level, l, offset);
-            ASSERT_EQ(lane.size(), expected.size());
-            ASSERT_GE(lane.size(), 20u);
-            for (size_t i = 0; i < lane.size(); ++i)
-                ASSERT_EQ(std::memcmp(&lane[i], &expected[i], sizeof lane[i]), 0)
-                    << "sample " << i << ": " << lane[i].x << ", " << lane[i].y << " instead of " << expected[i].x
-                    << ", " << expected[i].y;
+    const auto same = [](const TDPolyline& lane, const TDPolyline& expected) {
+        ASSERT_EQ(lane.size(), expected.size());
+        ASSERT_GE(lane.size(), 20u);
+        for (size_t i = 0; i < lane.size(); ++i)
+            ASSERT_EQ(std::memcmp(&lane[i], &expected[i], sizeof lane[i]), 0)
+                << "sample " << i << ": " << lane[i].x << ", " << lane[i].y << " instead of " << expected[i].x << ", "
+                << expected[i].y;
+    };
+    // A link's lanes are built alone or together, in groups and out of order.
+    const std::vector<int> offsets = {20, -20, 0, 7, -33};
+    for (size_t link = 0; link < level.links.size(); ++link) {
+        const TDLink& l = level.links[link];
+        const TDPoint& a = *level.FindPoint(l.startId);
+        const TDPoint& b = *level.FindPoint(l.endId);
+        const std::vector<TDPolyline> together = TDPathGraph::ComputeLanes(level, l, offsets);
+        ASSERT_EQ(together.size(), offsets.size());
+        for (size_t k = 0; k < offsets.size(); ++k) {
+            SCOPED_TRACE("link " + std::to_string(link) + " offset " + std::to_string(offsets[k]));
+            const TDPolyline expected = StepByStepLane({a.x, a.y}, {l.anchorX, l.anchorY}, {b.x, b.y}, offsets[k]);
+            same(TDPathGraph::ComputeLane(level, l, offsets[k]), expected);
+            same(together[k], expected);
         }
+    }
 }
 
 TEST(PathGraphTest, ZeroLengthLinkAndPositionsPastTheEnd)
@@ -368,8 +376,7 @@ TEST(PathGraphTest, SecondGoalAndMissingLanesStayInsidePathData)
 
 TEST(PathGraphTest, LanesBuiltOnDemandAreTheOnesPreparedAtTheStart)
 {
-    // Lane 0 is walked at once; lane 20 only by a wave that never starts in
-    // the time played, so on demand it is never built.
+    // A second wave walks offset 20 (y -130); it starts long after the first.
     const std::string level =
         Battle::Track(Battle::Wave(1, 2) + "<wave timeout='900' spawn='1'><unit id='1' x='0' y='-130'/></wave>");
     TDBattleServices onDemand;
@@ -380,25 +387,33 @@ TEST(PathGraphTest, LanesBuiltOnDemandAreTheOnesPreparedAtTheStart)
     EXPECT_NE(prepared.map->geometry.Find(1, 20), nullptr);
     EXPECT_TRUE(lazy.map->geometry.Records().empty());
 
-    bool secondLinkBuiltInTime = true;
+    bool secondLinkWaited = false;
     for (int frame = 0; frame < 2000 && prepared.map->economy.leaks < 2; ++frame) {
         prepared.map->Update(0.01f);
         lazy.map->Update(0.01f);
         ASSERT_EQ(lazy.map->units.size(), prepared.map->units.size());
+        bool onFirstLink = true;
         for (size_t i = 0; i < prepared.map->units.size(); ++i) {
             const TDUnit& a = *prepared.map->units[i];
             const TDUnit& b = *lazy.map->units[i];
             ASSERT_EQ(std::bit_cast<uint32_t>(b.x), std::bit_cast<uint32_t>(a.x)) << "frame " << frame << " enemy " << i;
             ASSERT_EQ(std::bit_cast<uint32_t>(b.y), std::bit_cast<uint32_t>(a.y)) << "frame " << frame << " enemy " << i;
-            // Nobody has left the first link while the second has no lane.
-            if (b.x > 400.0f && !lazy.map->geometry.Find(1, 0)) secondLinkBuiltInTime = false;
+            onFirstLink = onFirstLink && b.x < 400.0f;
+        }
+        // The second link's lanes come when the first enemy reaches it, with
+        // the link's lane of every offset the level's entries use.
+        const bool built = lazy.map->geometry.Find(1, 0) != nullptr;
+        if (onFirstLink && !lazy.map->units.empty()) secondLinkWaited = secondLinkWaited || !built;
+        if (!onFirstLink) {
+            ASSERT_TRUE(built) << "frame " << frame;
         }
     }
     EXPECT_EQ(lazy.map->economy.leaks, 2);
-    EXPECT_TRUE(secondLinkBuiltInTime);
-    EXPECT_NE(lazy.map->geometry.Find(0, 0), nullptr);
-    EXPECT_EQ(lazy.map->geometry.Find(0, 20), nullptr);
-    EXPECT_EQ(lazy.map->geometry.Find(1, 20), nullptr);
+    EXPECT_TRUE(secondLinkWaited);
+    for (const int link : {0, 1})
+        for (const int offset : {0, 20})
+            ASSERT_NE(lazy.map->geometry.Find(link, offset), nullptr) << link << " " << offset;
+    EXPECT_EQ(lazy.map->geometry.Find(0, -20), nullptr);
 }
 
 std::string CacheBytes(const std::vector<int32_t>& ints)
