@@ -339,7 +339,7 @@ void TDMap::BuildGeometry(const std::string& cacheBytes)
         KV_LOG(u"level %s has no goal point; enemies cannot be routed\n") << levelPath;
         return;
     }
-    geometry.Compute(level, goal->id);
+    if (!services.lanesOnDemand) geometry.Compute(level, goal->id);
 }
 
 // ---------------------------------------------------------------- frame

@@ -59,6 +59,11 @@ struct TDBattleServices {
     TDBattleEvents* events = nullptr;
     // Lanes kept across levels (null: each level computes its own).
     TDLaneCache* lanes = nullptr;
+    // Lanes are built when an enemy first walks their link instead of all at
+    // the level start. The game prepares them at the start so that no frame
+    // of play stalls on one; a headless player has no frame to keep smooth,
+    // and most prepared lanes are never walked in a given play.
+    bool lanesOnDemand = false;
 };
 
 // What the battlefield tells the tutorial besides its events, and when it

@@ -2,6 +2,7 @@
 
 #include "Core/Base/Log.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -119,10 +120,20 @@ const TDPolyline* TDPathGeometry::Lane(const TDLevel& level, int linkIndex, int 
 {
     if (linkIndex < 0 || static_cast<size_t>(linkIndex) >= level.links.size()) return nullptr;
     if (const TDPolyline* found = Find(linkIndex, offset)) return found;
-    TDPolyline& lane = RecordFor(linkIndex).lanes[offset];
+    if (mOffsets.empty()) {
+        for (const auto& wave : level.waves)
+            for (const auto& entry : wave->entries) mOffsets.push_back(entry->LaneOffset());
+        std::sort(mOffsets.begin(), mOffsets.end());
+        mOffsets.erase(std::unique(mOffsets.begin(), mOffsets.end()), mOffsets.end());
+    }
+    std::vector<int> offsets{offset};
+    for (const int other : mOffsets)
+        if (other != offset && !Find(linkIndex, other)) offsets.push_back(other);
     const TDLink& link = level.links[static_cast<size_t>(linkIndex)];
-    lane = mShared ? mShared->Get(level, link, offset) : TDPathGraph::ComputeLane(level, link, offset);
-    return &lane;
+    std::vector<TDPolyline> lanes = mShared ? mShared->Get(level, link, offsets) : TDPathGraph::ComputeLanes(level, link, offsets);
+    Record& record = RecordFor(linkIndex);
+    for (size_t k = 0; k < offsets.size(); ++k) record.lanes[offsets[k]] = std::move(lanes[k]);
+    return &record.lanes[offset];
 }
 
 const std::vector<int>& TDPathGeometry::Route(const TDLevel& level, int startId, int goalId, bool straight)
@@ -142,16 +153,24 @@ TDPathGeometry::Record& TDPathGeometry::RecordFor(int linkIndex)
     return mRecords.back();
 }
 
-TDPolyline TDLaneCache::Get(const TDLevel& level, const TDLink& link, int offset)
+std::vector<TDPolyline> TDLaneCache::Get(const TDLevel& level, const TDLink& link, std::span<const int> offsets)
 {
     const TDPoint* a = level.FindPoint(link.startId);
     const TDPoint* b = level.FindPoint(link.endId);
-    if (!a || !b) return TDPathGraph::ComputeLane(level, link, offset);
-    const std::array<uint32_t, 7> key = {std::bit_cast<uint32_t>(a->x),        std::bit_cast<uint32_t>(a->y),
-                                         std::bit_cast<uint32_t>(link.anchorX), std::bit_cast<uint32_t>(link.anchorY),
-                                         std::bit_cast<uint32_t>(b->x),         std::bit_cast<uint32_t>(b->y),
-                                         static_cast<uint32_t>(offset)};
-    const auto found = mLanes.find(key);
-    if (found != mLanes.end()) return found->second;
-    return mLanes[key] = TDPathGraph::ComputeLane(level, link, offset);
+    if (!a || !b) return TDPathGraph::ComputeLanes(level, link, offsets);
+    const auto key = [&](int offset) {
+        return std::array<uint32_t, 7>{std::bit_cast<uint32_t>(a->x),        std::bit_cast<uint32_t>(a->y),
+                                       std::bit_cast<uint32_t>(link.anchorX), std::bit_cast<uint32_t>(link.anchorY),
+                                       std::bit_cast<uint32_t>(b->x),         std::bit_cast<uint32_t>(b->y),
+                                       static_cast<uint32_t>(offset)};
+    };
+    std::vector<int> missing;
+    for (const int offset : offsets)
+        if (!mLanes.contains(key(offset))) missing.push_back(offset);
+    std::vector<TDPolyline> built = TDPathGraph::ComputeLanes(level, link, missing);
+    for (size_t k = 0; k < missing.size(); ++k) mLanes[key(missing[k])] = std::move(built[k]);
+    std::vector<TDPolyline> lanes;
+    lanes.reserve(offsets.size());
+    for (const int offset : offsets) lanes.push_back(mLanes[key(offset)]);
+    return lanes;
 }

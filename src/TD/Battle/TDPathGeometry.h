@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -14,9 +15,10 @@
 // function of its curve's three points and its offset alone.
 class TDLaneCache {
 public:
-    // The lane of the link at the offset; computed on first use. A link
-    // naming a missing point has no curve and is not kept.
-    TDPolyline Get(const TDLevel& level, const TDLink& link, int offset);
+    // The lanes of the link at the offsets, one for each; those not kept yet
+    // are built together. A link naming a missing point has no curve and
+    // is not kept.
+    std::vector<TDPolyline> Get(const TDLevel& level, const TDLink& link, std::span<const int> offsets);
 
 private:
     std::map<std::array<uint32_t, 7>, TDPolyline> mLanes;   // the curve's bits and the offset
@@ -25,7 +27,8 @@ private:
 // The level's lane polylines, keyed by link and lane offset: prepared once
 // per level (read from the level's cache file or computed) so that moving an
 // enemy only follows stored samples. A lane that was not prepared is computed
-// the first time an enemy asks for it.
+// the first time an enemy asks for it, together with the link's lanes at the
+// other offsets of the level's spawn entries: they share most of their work.
 class TDPathGeometry {
 public:
     struct Record {
@@ -38,6 +41,7 @@ public:
     {
         mRecords.clear();
         mRoutes.clear();
+        mOffsets.clear();
     }
     // Lanes to be computed come from this cache (null: computed here).
     void Share(TDLaneCache* cache) { mShared = cache; }
@@ -75,6 +79,7 @@ private:
 
     Record& RecordFor(int linkIndex);
     std::deque<Record> mRecords;   // stable addresses: enemies keep lane pointers
+    std::vector<int> mOffsets;     // of the level's spawn entries; found on first use
     std::deque<KnownRoute> mRoutes;   // stable addresses: callers keep the routes they get
     TDLaneCache* mShared = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace TDPathGraph {
 
@@ -58,101 +59,157 @@ bool MakeCurve(const TDLevel& level, const TDLink& link, Curve& out)
 
 constexpr float kUnreached = 10000000.0f;
 constexpr float kTStep = 0.0001f;
-// Stepping stops here even if the displaced curve is degenerate.
-constexpr float kTLimit = 2.0f;
 
-// The displaced points of a lane's construction at t = 0, kTStep, ... (each t
-// the float sum of the steps before it, as the walks over them take it), and
-// the distance of each from the one before. Both walks of a lane read the
-// same steps, so each is computed once, in blocks over plain arrays: a loop
-// of arithmetic alone, without the bookkeeping of a step at a time.
+// The steps of a link's lanes at t = 0, kTStep, ... up to the first t past
+// the curve's end (each t the float sum of the steps before it, as the walks
+// over them take it): the curve's points and unit normals, shared by every
+// lane of the link, and for each lane the distance of each of its displaced
+// points from the one before. Each is a loop of arithmetic alone over plain
+// arrays, which runs several steps at once.
 class LaneSteps {
 public:
-    // The steps of one lane, in room kept from lane to lane: a level computes
-    // hundreds of lanes of ten thousand steps each.
-    static LaneSteps& Start(const Curve& curve, int offset)
+    // The steps of the curve and of its lanes at `offsets`, in room kept
+    // from link to link: a level builds hundreds of lanes of ten thousand
+    // steps each.
+    static const LaneSteps& Compute(const Curve& curve, std::span<const int> offsets)
     {
         thread_local LaneSteps steps;
-        steps.mCurve = curve;
-        steps.mOffset = static_cast<float>(offset);
-        steps.mEnd = 0;
-        if (steps.mX.empty()) {
-            const size_t count = Times().size();
-            for (std::vector<float>* values : {&steps.mX, &steps.mY, &steps.mNx, &steps.mNy, &steps.mWalked})
-                values->resize(count);
+        const size_t count = Times().size();
+        for (std::vector<float>* values : {&steps.mX, &steps.mY, &steps.mNx, &steps.mNy}) values->resize(count);
+        if (steps.mWalked.size() < offsets.size()) steps.mWalked.resize(offsets.size());
+        steps.ComputeCurve(curve);
+        for (size_t lane = 0; lane < offsets.size(); ++lane) {
+            steps.mWalked[lane].resize(count);
+            steps.ComputeWalked(static_cast<float>(offsets[lane]), steps.mWalked[lane].data());
         }
         return steps;
     }
 
-    float Walked(size_t i) { return mWalked[Reach(i)]; }
-    TDVec2 Point(size_t i)
-    {
-        const size_t k = Reach(i);
-        return {mX[k], mY[k]};
-    }
-    TDVec2 Normal(size_t i)
-    {
-        const size_t k = Reach(i);
-        return {mNx[k], mNy[k]};
-    }
-
+    // The times of the steps; the last is the first past 1.
     static const std::vector<float>& Times()
     {
         static const std::vector<float> times = [] {
             std::vector<float> t{0.0f};
-            while (t.back() < kTLimit) t.push_back(t.back() + kTStep);
+            while (t.back() <= 1.0f) t.push_back(t.back() + kTStep);
             return t;
         }();
         return times;
     }
 
-private:
-    static constexpr size_t kBlock = 256;
-
-    // Computes the steps up to i. The walks stop once t reaches kTLimit, the
-    // last step there is.
-    size_t Reach(size_t i)
+    // Distances from the step before, of the lane at offsets[lane].
+    const float* Walked(size_t lane) const { return mWalked[lane].data(); }
+    // The sample of step i on the lane at `offset`.
+    TDPathSample Sample(size_t i, float offset) const
     {
-        i = std::min(i, mX.size() - 1);
-        while (i >= mEnd) Compute(mEnd, std::min(mEnd + kBlock, mX.size()));
-        return i;
+        return {mNx[i], mNy[i], mX[i] + offset * mNx[i], mY[i] + offset * mNy[i], 0.0f};
     }
 
-    // The same operations, in the same order, as Curve::Displaced and the
-    // distance between consecutive steps, for steps [begin, end).
-    void Compute(size_t begin, size_t end)
+private:
+    // The same operations, in the same order, as Curve::Normal and
+    // Curve::At. Both sides of each choice are computed and one is picked,
+    // so that the loop has no branches.
+    void ComputeCurve(const Curve& c)
     {
-        const float* t = Times().data();
-        const Curve c = mCurve;
+        const std::vector<float>& times = Times();
+        const float* __restrict t = times.data();
+        float* __restrict xs = mX.data();
+        float* __restrict ys = mY.data();
+        float* __restrict nxs = mNx.data();
+        float* __restrict nys = mNy.data();
         const TDVec2 late = c.At(0.98f);
-        for (size_t i = begin; i < end; ++i) {
+        for (size_t i = 0; i < times.size(); ++i) {
             const TDVec2 p = c.At(t[i]), q = c.At(t[i] + 0.01f);
-            // Both sides of each choice are computed and one is picked, so
-            // that the loop has no branches.
             const bool atEnd = t[i] + 0.01f >= 1.0f;
             const float lateX = p.x - late.x, lateY = p.y - late.y, aheadX = q.x - p.x, aheadY = q.y - p.y;
             const float dx = atEnd ? lateX : aheadX;
             const float dy = atEnd ? lateY : aheadY;
             const float length = TDHypot(dx, dy);
-            const float divisor = length == 0.0f ? 1.0f : length;
-            const float nx = length == 0.0f ? 0.0f : -dy / divisor;
-            const float ny = length == 0.0f ? 0.0f : dx / divisor;
-            mNx[i] = nx;
-            mNy[i] = ny;
-            mX[i] = p.x + mOffset * nx;
-            mY[i] = p.y + mOffset * ny;
+            const bool flat = length == 0.0f;
+            const float divisor = flat ? 1.0f : length;
+            const float nx = -dy / divisor, ny = dx / divisor;
+            nxs[i] = flat ? 0.0f : nx;
+            nys[i] = flat ? 0.0f : ny;
+            xs[i] = p.x;
+            ys[i] = p.y;
         }
-        for (size_t i = std::max<size_t>(begin, 1); i < end; ++i)
-            mWalked[i] = TDHypot(mX[i] - mX[i - 1], mY[i] - mY[i - 1]);
-        if (begin == 0) mWalked[0] = 0.0f;
-        mEnd = end;
     }
 
-    Curve mCurve;
-    float mOffset = 0.0f;
-    size_t mEnd = 0;   // steps [0, mEnd) are computed
-    std::vector<float> mX, mY, mNx, mNy, mWalked;
+    // The displaced points as Curve::Displaced gives them, and the distance
+    // between consecutive ones.
+    void ComputeWalked(float offset, float* __restrict walked) const
+    {
+        const float* __restrict xs = mX.data();
+        const float* __restrict ys = mY.data();
+        const float* __restrict nxs = mNx.data();
+        const float* __restrict nys = mNy.data();
+        walked[0] = 0.0f;
+        for (size_t i = 1; i < mX.size(); ++i) {
+            const float x = xs[i] + offset * nxs[i], y = ys[i] + offset * nys[i];
+            const float before = xs[i - 1] + offset * nxs[i - 1], beforeY = ys[i - 1] + offset * nys[i - 1];
+            walked[i] = TDHypot(x - before, y - beforeY);
+        }
+    }
+
+    std::vector<float> mX, mY, mNx, mNy;   // the curve's points and normals
+    std::vector<std::vector<float>> mWalked;
 };
+
+// Walks four lanes of a link side by side: each walk is a chain of float
+// additions in step order, and chains of different lanes overlap. The chains
+// are spelled out one by one so that each stays in a register.
+constexpr size_t kTogether = 4;
+
+void WalkLanes(const Curve& curve, const LaneSteps& steps, std::span<const int> offsets, size_t first, TDPolyline* lanes)
+{
+    const size_t count = std::min(kTogether, offsets.size() - first);
+    const size_t pastEnd = LaneSteps::Times().size() - 1;
+    // Missing places repeat the last lane: walked, never kept.
+    const auto walkedOf = [&](size_t k) { return steps.Walked(first + std::min(k, count - 1)); };
+    const float *w0 = walkedOf(0), *w1 = walkedOf(1), *w2 = walkedOf(2), *w3 = walkedOf(3);
+    float l0 = 0.0f, l1 = 0.0f, l2 = 0.0f, l3 = 0.0f;
+    for (size_t i = 1; i <= pastEnd; ++i) {
+        l0 += w0[i];
+        l1 += w1[i];
+        l2 += w2[i];
+        l3 += w3[i];
+    }
+    const float step[kTogether] = {l0 / 20.0f, l1 / 20.0f, l2 / 20.0f, l3 / 20.0f};
+    for (size_t k = 0; k < count; ++k) lanes[k].push_back(steps.Sample(0, static_cast<float>(offsets[first + k])));
+    // A lane's next sample is where the distance walked from its last one
+    // reaches a twentieth of its length; none lies past the curve's end.
+    float a0 = 0.0f, a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
+    const auto reached = [&](float& along, size_t k, size_t i) {
+        if (along < step[k]) return;
+        if (k < count) lanes[k].push_back(steps.Sample(i, static_cast<float>(offsets[first + k])));
+        along = 0.0f;
+    };
+    for (size_t i = 1; i < pastEnd; ++i) {
+        a0 += w0[i];
+        a1 += w1[i];
+        a2 += w2[i];
+        a3 += w3[i];
+        if ((a0 < step[0]) & (a1 < step[1]) & (a2 < step[2]) & (a3 < step[3])) continue;
+        reached(a0, 0, i);
+        reached(a1, 1, i);
+        reached(a2, 2, i);
+        reached(a3, 3, i);
+    }
+    // A lane ends where its link does, or walkers jump at every link change:
+    // a short rest after the last sample moves that sample to the end, a
+    // longer one gets a sample of its own.
+    for (size_t k = 0; k < count; ++k) {
+        TDPolyline& lane = lanes[k];
+        TDVec2 normal;
+        const TDVec2 last = curve.Displaced(1.0f, offsets[first + k], &normal);
+        const float rest = Distance({lane.back().x, lane.back().y}, last);
+        const TDPathSample end{normal.x, normal.y, last.x, last.y, 0.0f};
+        if (rest > 0.5f * step[k] || lane.size() < 2) {
+            lane.push_back(end);
+        } else if (rest > 0.0f) {
+            lane.back() = end;
+        }
+    }
+}
 
 } // namespace
 
@@ -258,10 +315,11 @@ std::vector<int> FindRoute(const TDLevel& level, int startId, int goalId)
     return route;
 }
 
-TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset)
+std::vector<TDPolyline> ComputeLanes(const TDLevel& level, const TDLink& link, std::span<const int> offsets)
 {
+    std::vector<TDPolyline> lanes(offsets.size());
     Curve curve;
-    if (!MakeCurve(level, link, curve)) return {};
+    if (offsets.empty() || !MakeCurve(level, link, curve)) return lanes;
 
     // A link whose points and anchor coincide has no direction to displace
     // along: its two ends are the whole lane.
@@ -269,57 +327,20 @@ TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset)
     for (float t = 0.1f; t <= 1.0f; t += 0.1f) plain += Distance(curve.At(t - 0.1f), curve.At(t));
     if (plain < 1e-3f) {
         const TDVec2 a = curve.At(0.0f), b = curve.At(1.0f);
-        return {{0.0f, 0.0f, a.x, a.y, 0.0f}, {0.0f, 0.0f, b.x, b.y, 0.0f}};
+        for (TDPolyline& lane : lanes) lane = {{0.0f, 0.0f, a.x, a.y, 0.0f}, {0.0f, 0.0f, b.x, b.y, 0.0f}};
+        return lanes;
     }
 
-    // The walks read the times of their steps from the shared table rather
-    // than summing them again.
-    const std::vector<float>& times = LaneSteps::Times();
-    LaneSteps& steps = LaneSteps::Start(curve, offset);
-    float length = 0.0f;
-    for (size_t i = 1;; ++i) {
-        length += steps.Walked(i);
-        if (times[i] > 1.0f) break;
-    }
-
-    TDPolyline polyline;
-    auto sampleAt = [&](TDVec2 point, TDVec2 normal) { polyline.push_back({normal.x, normal.y, point.x, point.y, 0.0f}); };
-    const float step = length / 20.0f;
-    size_t i = 0;
-    while (times[i] <= 1.0f) {
-        sampleAt(steps.Point(i), steps.Normal(i));
-        float walked = 0.0f;
-        do {
-            ++i;
-            walked += steps.Walked(i);
-        } while (walked < step && times[i] < kTLimit);
-    }
-    // The lane ends where its link does, or walkers jump at every link change:
-    // a short rest after the last sample moves that sample to the end, a
-    // longer one gets a sample of its own.
-    TDVec2 lastNormal;
-    const TDVec2 last = curve.Displaced(1.0f, offset, &lastNormal);
-    const float rest = Distance({polyline.back().x, polyline.back().y}, last);
-    if (rest > 0.5f * step || polyline.size() < 2) {
-        sampleAt(last, lastNormal);
-    } else if (rest > 0.0f) {
-        polyline.pop_back();
-        sampleAt(last, lastNormal);
-    }
-    return polyline;
+    const LaneSteps& steps = LaneSteps::Compute(curve, offsets);
+    for (size_t first = 0; first < offsets.size(); first += kTogether)
+        WalkLanes(curve, steps, offsets, first, &lanes[first]);
+    return lanes;
 }
 
-TDVec2 Interpolate(const TDPolyline& polyline, float progress)
+TDPolyline ComputeLane(const TDLevel& level, const TDLink& link, int offset)
 {
-    if (polyline.empty()) return {};
-    if (polyline.size() == 1) return {polyline[0].x, polyline[0].y};
-    const float clamped = progress >= 0.0f ? std::min(progress, 1.0f) : 0.0f;   // NaN reads as 0
-    const float position = clamped * static_cast<float>(polyline.size() - 1);
-    const size_t index = std::min(static_cast<size_t>(position), polyline.size() - 2);
-    const float fraction = std::clamp(position - static_cast<float>(index), 0.0f, 1.0f);
-    const TDPathSample& a = polyline[index];
-    const TDPathSample& b = polyline[index + 1];
-    return {a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction};
+    return std::move(ComputeLanes(level, link, std::span<const int>(&offset, 1)).front());
 }
+
 
 } // namespace TDPathGraph

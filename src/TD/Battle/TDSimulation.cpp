@@ -485,6 +485,11 @@ TDSimResult TDSimRoot::Play(const TDSimOptions& options)
     if (options.trace) listener.AddObserver(&trace);
     TDBattleServices services = data.Services(profile.profile.get(), &listener);
     services.lanes = &mLanes;
+    services.lanesOnDemand = true;
+    // The game reads the sheets again at every level start; the rows read
+    // when the root was opened are the same bytes parsed the same way, and no
+    // play changes a row (bought upgrades go into copies).
+    services.reloadSheets = {};
     TDMap map(std::move(services));
     mapView = &map;
     map.spellRows = data.spellRows;

@@ -1,11 +1,13 @@
 #include "BattleFixture.h"
 
+#include "TD/Battle/TDHypot.h"
 #include "TD/Battle/TDLevelReader.h"
 #include "TD/Battle/TDPathGeometry.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -213,6 +215,86 @@ TEST(PathGraphTest, WalkersCrossLinkChangesWithoutJumping)
     EXPECT_LT(largest, 2.0f);   // 0.5 a frame at speed 50, a little more along the curves
 }
 
+// A lane built the plain way, one step of t at a time, straight from its
+// definition: what the lane builder must give bit for bit, however it
+// arranges its work.
+TDPolyline StepByStepLane(TDVec2 a, TDVec2 k, TDVec2 b, int offset)
+{
+    const auto at = [&](float t) {
+        const float u = 1.0f - t;
+        return TDVec2{u * u * a.x + 2.0f * t * u * k.x + t * t * b.x, u * u * a.y + 2.0f * t * u * k.y + t * t * b.y};
+    };
+    const auto displaced = [&](float t, TDVec2& normal) {
+        const TDVec2 p = at(t), from = t + 0.01f >= 1.0f ? at(0.98f) : p, to = t + 0.01f >= 1.0f ? p : at(t + 0.01f);
+        const float dx = to.x - from.x, dy = to.y - from.y, length = TDHypot(dx, dy);
+        normal = length == 0.0f ? TDVec2{} : TDVec2{-dy / length, dx / length};
+        return TDVec2{p.x + offset * normal.x, p.y + offset * normal.y};
+    };
+    const auto distance = [](TDVec2 p, TDVec2 q) { return TDHypot(q.x - p.x, q.y - p.y); };
+    TDVec2 normal;
+    float length = 0.0f, t = 0.0f;
+    for (TDVec2 previous = displaced(0.0f, normal); t <= 1.0f;) {
+        t += 0.0001f;
+        const TDVec2 point = displaced(t, normal);
+        length += distance(previous, point);
+        previous = point;
+    }
+    const float step = length / 20.0f;
+    TDPolyline lane;
+    for (t = 0.0f; t <= 1.0f;) {
+        const TDVec2 point = displaced(t, normal);
+        lane.push_back({normal.x, normal.y, point.x, point.y, 0.0f});
+        float walked = 0.0f;
+        TDVec2 previous = point;
+        do {
+            t += 0.0001f;
+            const TDVec2 next = displaced(t, normal);
+            walked += distance(previous, next);
+            previous = next;
+        } while (walked < step && t < 2.0f);
+    }
+    const TDVec2 end = displaced(1.0f, normal);
+    const float rest = distance({lane.back().x, lane.back().y}, end);
+    if (rest > 0.0f && rest <= 0.5f * step) lane.pop_back();
+    if (rest > 0.0f) lane.push_back({normal.x, normal.y, end.x, end.y, 0.0f});
+    return lane;
+}
+
+TEST(PathGraphTest, LanesAreBuiltBitForBitAsTheirDefinitionSays)
+{
+    // Straight, curved, bent back on itself, anchored on an end point, and
+    // long and uneven.
+    const TDLevel level = ParsedLevel(
+        "<map><points><p x='0' y='300' id='1'/><p x='400' y='300' id='2'/><p x='300' y='100' id='3'/>"
+        "<p x='-700' y='2500' id='4'/></points><links>"
+        "<l sid='1' eid='2' anchor_x='200' anchor_y='300'/><l sid='1' eid='3' anchor_x='50' anchor_y='100'/>"
+        "<l sid='2' eid='3' anchor_x='900' anchor_y='-400'/><l sid='1' eid='2' anchor_x='400' anchor_y='300'/>"
+        "<l sid='3' eid='4' anchor_x='1500' anchor_y='900'/></links></map>");
+    const auto same = [](const TDPolyline& lane, const TDPolyline& expected) {
+        ASSERT_EQ(lane.size(), expected.size());
+        ASSERT_GE(lane.size(), 20u);
+        for (size_t i = 0; i < lane.size(); ++i)
+            ASSERT_EQ(std::memcmp(&lane[i], &expected[i], sizeof lane[i]), 0)
+                << "sample " << i << ": " << lane[i].x << ", " << lane[i].y << " instead of " << expected[i].x << ", "
+                << expected[i].y;
+    };
+    // A link's lanes are built alone or together, in groups and out of order.
+    const std::vector<int> offsets = {20, -20, 0, 7, -33};
+    for (size_t link = 0; link < level.links.size(); ++link) {
+        const TDLink& l = level.links[link];
+        const TDPoint& a = *level.FindPoint(l.startId);
+        const TDPoint& b = *level.FindPoint(l.endId);
+        const std::vector<TDPolyline> together = TDPathGraph::ComputeLanes(level, l, offsets);
+        ASSERT_EQ(together.size(), offsets.size());
+        for (size_t k = 0; k < offsets.size(); ++k) {
+            SCOPED_TRACE("link " + std::to_string(link) + " offset " + std::to_string(offsets[k]));
+            const TDPolyline expected = StepByStepLane({a.x, a.y}, {l.anchorX, l.anchorY}, {b.x, b.y}, offsets[k]);
+            same(TDPathGraph::ComputeLane(level, l, offsets[k]), expected);
+            same(together[k], expected);
+        }
+    }
+}
+
 TEST(PathGraphTest, ZeroLengthLinkAndPositionsPastTheEnd)
 {
     const TDLevel level = ParsedLevel("<map><points><p x='5' y='5' id='1'/><p x='5' y='5' id='2'/></points>"
@@ -290,6 +372,48 @@ TEST(PathGraphTest, SecondGoalAndMissingLanesStayInsidePathData)
     battle.Run(5.0f);
     EXPECT_EQ(battle.map->economy.leaks, 2);
     EXPECT_NE(battle.map->geometry.Find(0, 0), nullptr);
+}
+
+TEST(PathGraphTest, LanesBuiltOnDemandAreTheOnesPreparedAtTheStart)
+{
+    // A second wave walks offset 20 (y -130); it starts long after the first.
+    const std::string level =
+        Battle::Track(Battle::Wave(1, 2) + "<wave timeout='900' spawn='1'><unit id='1' x='0' y='-130'/></wave>");
+    TDBattleServices onDemand;
+    onDemand.lanesOnDemand = true;
+    Battle prepared, lazy(1, onDemand);
+    ASSERT_TRUE(prepared.Start(level));
+    ASSERT_TRUE(lazy.Start(level));
+    EXPECT_NE(prepared.map->geometry.Find(1, 20), nullptr);
+    EXPECT_TRUE(lazy.map->geometry.Records().empty());
+
+    bool secondLinkWaited = false;
+    for (int frame = 0; frame < 2000 && prepared.map->economy.leaks < 2; ++frame) {
+        prepared.map->Update(0.01f);
+        lazy.map->Update(0.01f);
+        ASSERT_EQ(lazy.map->units.size(), prepared.map->units.size());
+        bool onFirstLink = true;
+        for (size_t i = 0; i < prepared.map->units.size(); ++i) {
+            const TDUnit& a = *prepared.map->units[i];
+            const TDUnit& b = *lazy.map->units[i];
+            ASSERT_EQ(std::bit_cast<uint32_t>(b.x), std::bit_cast<uint32_t>(a.x)) << "frame " << frame << " enemy " << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(b.y), std::bit_cast<uint32_t>(a.y)) << "frame " << frame << " enemy " << i;
+            onFirstLink = onFirstLink && b.x < 400.0f;
+        }
+        // The second link's lanes come when the first enemy reaches it, with
+        // the link's lane of every offset the level's entries use.
+        const bool built = lazy.map->geometry.Find(1, 0) != nullptr;
+        if (onFirstLink && !lazy.map->units.empty()) secondLinkWaited = secondLinkWaited || !built;
+        if (!onFirstLink) {
+            ASSERT_TRUE(built) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(lazy.map->economy.leaks, 2);
+    EXPECT_TRUE(secondLinkWaited);
+    for (const int link : {0, 1})
+        for (const int offset : {0, 20})
+            ASSERT_NE(lazy.map->geometry.Find(link, offset), nullptr) << link << " " << offset;
+    EXPECT_EQ(lazy.map->geometry.Find(0, -20), nullptr);
 }
 
 std::string CacheBytes(const std::vector<int32_t>& ints)
