@@ -150,7 +150,7 @@ ShamanPortal::~ShamanPortal()
 
 void ShamanPortal::Apply(TDUnit*, float)
 {
-    if (!mWave || mPlace.route.empty()) return;
+    if (!mWave || mPlace.walk.route.empty()) return;
     const TDPoint* at = map.FindPoint(mPlace.PointId());
     if (!at) return;
     TDSpawnEntry& entry = mWave->AppendSpawned(0, 1, mLane);
@@ -208,8 +208,8 @@ void HoldAndTeleport::Apply(TDUnit* unit, float)
 {
     if (!unit) return;
     const float remaining = duration - elapsed;
-    if (phase == 0 && remaining < 1.0f && !mFirstPortal && !unit->route.empty()) {
-        if (const TDPoint* first = map.FindPoint(unit->route.front()))
+    if (phase == 0 && remaining < 1.0f && !mFirstPortal && !unit->walk.route.empty()) {
+        if (const TDPoint* first = map.FindPoint(unit->walk.route.front()))
             map.Events().StartEffect({.name = "portal_1", .x = first->x, .y = first->y, .kind = TDEffectKind::Field,
                                       .looping = true, .owner = &mFirstPortal});
         mFirstPortal = true;
