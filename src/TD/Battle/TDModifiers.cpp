@@ -250,11 +250,13 @@ FireSplashModifier::FireSplashModifier(TDMap& map, float value_, float duration_
 
 void FireSplashModifier::Apply(TDUnit*, float)
 {
-    // Burning ground is many small areas at once: each looks at the enemies
-    // of the cells it touches. Every enemy takes the same damage from one
-    // area, so the order among them does not matter; each one still takes
-    // the damages of the areas in the order of the field's list.
-    ForUnitsInArea(*this, [this](TDUnit& unit) { unit.TakeDamage(value); });
+    // Within the field's pass the area joins the pass's sweep; on its own it
+    // burns at once.
+    TDBurnSweep& burns = map.burns;
+    const bool alone = !burns.Gathering();
+    if (alone) burns.Gather();
+    burns.Add(areaX, areaY, areaRadius * 0.5f, value, map.units.size());
+    if (alone) burns.Burn(map.units);
 }
 
 AreaDamageModifier::AreaDamageModifier(TDMap& map, TDTower* tower_) : TDModifier(map, "", 0.0f, 1.5f, tower_)

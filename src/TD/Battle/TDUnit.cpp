@@ -5,10 +5,12 @@
 #include "TD/Battle/TDBattleEvents.h"
 #include "TD/Battle/TDHypot.h"
 #include "TD/Battle/TDMap.h"
+#include "TD/Battle/TDNumber.h"
 #include "TD/Battle/TDSpriteSet.h"
 #include "TD/Data/TDProto.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -147,6 +149,18 @@ void TDUnit::TakeDamage(float amount)
         tintTarget = 1.0f;
     }
     map.Events().PlaySound(mHitSound);
+}
+
+bool TDUnit::TakeRepeatedDamage(float amount, uint32_t times)
+{
+    if (IsDying() || times == 0) return true;
+    if (times > static_cast<uint32_t>(INT_MAX) || !TDNumber::RepeatedSubtraction(health, amount, times, health)) return false;
+    // The hit's marks are the same after one hit as after many.
+    healthBarTimer = 2.5f;
+    invisibleTimer = 0.0f;
+    tintTarget = 1.0f;
+    map.Events().PlaySounds(mHitSound, static_cast<int>(times));
+    return true;
 }
 
 void TDUnit::Update(float dt)

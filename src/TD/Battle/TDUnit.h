@@ -4,6 +4,7 @@
 #include "TD/Battle/TDPathGraph.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -51,6 +52,10 @@ public:
 
     void Update(float dt);
     void TakeDamage(float amount);
+    // The same as TakeDamage(amount) `times` over, when the result of so many
+    // subtractions can be told at once (see TDNumber); false, and nothing
+    // done, when it cannot.
+    bool TakeRepeatedDamage(float amount, uint32_t times);
     float MaxHealth() const;
     // The row of the unit's level: the type row for level 0, else the child
     // with that "levelid", else the last child.
