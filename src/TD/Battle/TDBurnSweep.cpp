@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -26,6 +27,17 @@ void Refill(std::vector<T>& list, size_t count, T value)
 float Slack(float x, float y, float reach)
 {
     return 1.0f + 1.0e-6f * (std::fabs(x) + std::fabs(y) + std::fabs(reach));
+}
+
+// Four floats or ints at once, in whatever vector registers the machine has.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+
+Floats Load(const float* at)
+{
+    Floats value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
 }
 
 // The squared distances from an area's centre within which its exact test
@@ -97,24 +109,40 @@ void TDBurnSweep::Burn(const std::vector<std::unique_ptr<TDUnit>>& units)
 
 uint32_t TDBurnSweep::CountHolding(uint32_t begin, uint32_t end, float x, float y) const
 {
-    // Squared distances first, which settle all but the areas whose edge
-    // passes within a hair of the point.
-    uint32_t surely = 0, maybe = 0;
-    for (uint32_t k = begin; k < end; ++k) {
-        const float dx = mEntryX[k] - x, dy = mEntryY[k] - y;
-        const float squared = dx * dx + dy * dy;
-        surely += squared <= mSurelyIn[k];
-        maybe += squared <= mSurelyOut[k];
+    // Squared distances first, four at a time, which settle all but the
+    // areas whose edge passes within a hair of the point. A comparison of
+    // vectors gives -1 where it holds.
+    const Floats px = {x, x, x, x}, py = {y, y, y, y};
+    Ints surely4 = {0, 0, 0, 0}, maybe4 = {0, 0, 0, 0};
+    uint32_t k = begin;
+    for (; k + 4 <= end; k += 4) {
+        const Floats dx = Load(&mEntryX[k]) - px, dy = Load(&mEntryY[k]) - py;
+        const Floats squared = dx * dx + dy * dy;
+        surely4 -= squared <= Load(&mSurelyIn[k]);
+        maybe4 -= squared <= Load(&mSurelyOut[k]);
     }
-    if (maybe == surely) return surely;
-    for (uint32_t k = begin; k < end; ++k) {
-        const float dx = mEntryX[k] - x, dy = mEntryY[k] - y;
-        const float squared = dx * dx + dy * dy;
-        if (squared <= mSurelyIn[k] || !(squared <= mSurelyOut[k])) continue;
-        const Area& area = mAreas[mEntryArea[k]];
-        if (TDHypot(area.x - x, area.y - y) <= area.reach) ++surely;
+    auto near = [&](uint32_t at, float limit) {
+        const float dx = mEntryX[at] - x, dy = mEntryY[at] - y;
+        return dx * dx + dy * dy <= limit;
+    };
+    for (; k < end; ++k) {
+        surely4[0] += near(k, mSurelyIn[k]);
+        maybe4[0] += near(k, mSurelyOut[k]);
     }
-    return surely;
+    const int32_t surely = surely4[0] + surely4[1] + surely4[2] + surely4[3];
+    if (maybe4[0] + maybe4[1] + maybe4[2] + maybe4[3] == surely) return static_cast<uint32_t>(surely);
+    // Some edge passes close: counted again one by one, the close ones by the
+    // exact test.
+    uint32_t holding = 0;
+    for (k = begin; k < end; ++k) {
+        if (near(k, mSurelyIn[k])) {
+            ++holding;
+        } else if (near(k, mSurelyOut[k])) {
+            const Area& area = mAreas[mEntryArea[k]];
+            holding += TDHypot(area.x - x, area.y - y) <= area.reach;
+        }
+    }
+    return holding;
 }
 
 void TDBurnSweep::BurnInOrder(TDUnit& unit, size_t index, uint32_t begin, uint32_t end) const

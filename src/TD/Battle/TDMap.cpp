@@ -386,8 +386,8 @@ void TDMap::Update(float dt)
         tower->bonus = {};
         tower->magicBoosted = false;
     }
-    // Nobody moves until the enemies' own updates: the field's areas and the
-    // towers look for enemies through one grid.
+    // Nobody moves until the enemies' own updates: the field's areas, the
+    // towers and the enemies' abilities look for enemies through one grid.
     unitGrid.Build(units);
     // No other field modifier reads what burning changes (health and the
     // timers of a hit), so the burns can wait for the end of the pass.
@@ -405,8 +405,10 @@ void TDMap::Update(float dt)
         tower.Update(s);
     }
     towerHindrances.clear();
-    unitGrid.Clear();
+    // Until the enemies move only a teleported flyer changes its place, and
+    // it clears the grid.
     for (size_t i = 0; i < units.size(); ++i) units[i]->UpdateModifiers(s);
+    unitGrid.Clear();
     for (size_t i = 0; i < units.size(); ++i) units[i]->Update(s);
 
     for (size_t i = 0; i < bullets.size(); ++i) bullets[i]->Update(s);

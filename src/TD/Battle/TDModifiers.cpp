@@ -10,13 +10,15 @@
 
 namespace {
 
-// The other living units closer than the owner row's "r".
+// The other living units closer than the owner row's "r", in the order of
+// the field's list (a healer's effects are reported in that order).
 template <class Fn>
 void ForUnitsNearby(TDMap& map, const TDUnit& owner, Fn&& fn)
 {
     const float reach = owner.Proto().r;
-    for (const auto& unit : map.units)
-        if (unit.get() != &owner && unit->Distance(owner.x, owner.y) < reach) fn(*unit);
+    map.unitGrid.ForNear(map.units, owner.x, owner.y, reach, TDUnitGrid::ListOrder, map.nearbyUnits, [&](TDUnit& unit) {
+        if (&unit != &owner && unit.Distance(owner.x, owner.y) < reach) fn(unit);
+    });
 }
 
 // Calls fn(unit) for every unit within the area, in any order: each unit
@@ -233,8 +235,12 @@ void HoldAndTeleport::Apply(TDUnit* unit, float)
         // A unit that started dying while held stays dying: the teleport must
         // not bring it back to walking.
         if (!unit->IsDying()) {
+            const float x = unit->x, y = unit->y;
             unit->RestartRoute();
             if (!unit->Proto().straight) unit->state = TDUnit::Walking;
+            // A flyer is back at its start at once: the grid no longer
+            // holds it where it is.
+            if (unit->x != x || unit->y != y) map.unitGrid.Clear();
         }
         phase = 2;
         elapsed = 0.0f;
