@@ -263,12 +263,12 @@ void Print(const char* label, float speed, const Measure& m)
 {
     const double frames = static_cast<double>(m.wall.ms.size());
     const double meanEnemies = static_cast<double>(m.enemiesSum) / frames;
-    std::printf("%-3s x%.0f  %6zu %6zu %6zu  %7.3f %7.3f  %7.3f %7.3f  %7.3f  %7.1f %7.1f (%zu frames)\n", label,
+    std::printf("%-3s x%.0f  %6zu %6zu %6zu  %7.3f %7.3f  %7.3f %7.3f  %7.3f  %7.1f %7.3f (%zu in %zu frames)\n", label,
                 static_cast<double>(speed), m.peakEnemies, m.peakProjectiles, m.peakModifiers, m.wall.Mean(),
                 m.wall.P99(), m.cpu.Mean(), m.cpu.P99(), 1000.0 * m.cpu.Mean() / meanEnemies,
                 static_cast<double>(m.allocations) / frames,
                 m.steadyFrames ? static_cast<double>(m.steadyAllocations) / static_cast<double>(m.steadyFrames) : 0.0,
-                m.steadyFrames);
+                m.steadyAllocations, m.steadyFrames);
 }
 
 } // namespace

@@ -56,6 +56,9 @@ public:
     virtual void OnLevelResult(bool victory) {}
 
     virtual void PlaySound(const std::string& name) {}
+    // The same sound requested `times` over at once (one enemy's hits from
+    // many areas in one frame); a listener that plays sounds takes both.
+    virtual void PlaySounds(const std::string& name, int times) {}
     // A particle effect or animated sprite; purely visual.
     virtual void StartEffect(const TDEffectRequest& effect) {}
     // `owner` (a unit, tower, projectile or modifier, or a handle of one)

@@ -31,6 +31,21 @@ std::size_t ClassOf(std::size_t size)
     return size == 0 ? 0 : (size - 1) / kStep;
 }
 
+// Adds a chunk of `count` blocks to the free list of a class. Chunks stay
+// with the pool for the life of the process.
+void AddChunk(std::size_t kind, std::size_t count)
+{
+    const std::size_t blockSize = (kind + 1) * kStep;
+    char* chunk = static_cast<char*>(::operator new(blockSize * count));
+    FreeBlock*& head = tLists.heads[kind];
+    for (std::size_t i = count; i-- > 0;) {
+        FreeBlock* block = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);
+        block->next = head;
+        head = block;
+    }
+    tLists.owned[kind] += count;
+}
+
 } // namespace
 
 void* TDBlockPool::Allocate(std::size_t size)
@@ -38,18 +53,7 @@ void* TDBlockPool::Allocate(std::size_t size)
     const std::size_t kind = ClassOf(size);
     if (!kPooled || kind >= kClasses) return ::operator new(size);
     FreeBlock*& head = tLists.heads[kind];
-    if (!head) {
-        // Chunks stay with the pool for the life of the process.
-        const std::size_t blockSize = (kind + 1) * kStep;
-        const std::size_t count = std::max(kFirstChunk, tLists.owned[kind] / 2);
-        char* chunk = static_cast<char*>(::operator new(blockSize * count));
-        for (std::size_t i = count; i-- > 0;) {
-            FreeBlock* block = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);
-            block->next = head;
-            head = block;
-        }
-        tLists.owned[kind] += count;
-    }
+    if (!head) AddChunk(kind, std::max(kFirstChunk, tLists.owned[kind] / 2));
     FreeBlock* block = head;
     head = block->next;
     return block;
@@ -66,4 +70,11 @@ void TDBlockPool::Release(void* block, std::size_t size) noexcept
     FreeBlock* freed = static_cast<FreeBlock*>(block);
     freed->next = tLists.heads[kind];
     tLists.heads[kind] = freed;
+}
+
+void TDBlockPool::Reserve(std::size_t size, std::size_t count)
+{
+    const std::size_t kind = ClassOf(size);
+    if (!kPooled || kind >= kClasses || tLists.owned[kind] >= count) return;
+    AddChunk(kind, count - tLists.owned[kind]);
 }

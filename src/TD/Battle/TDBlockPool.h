@@ -26,6 +26,10 @@ public:
 
     static void* Allocate(std::size_t size);
     static void Release(void* block, std::size_t size) noexcept;
+    // Takes blocks from the heap until the pool holds `count` of the class of
+    // `size`, so that a battle that expects that many objects at once asks
+    // the heap before it starts rather than while it runs.
+    static void Reserve(std::size_t size, std::size_t count);
 };
 
 // Mixed into a base class with a virtual destructor: every object of the

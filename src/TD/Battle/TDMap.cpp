@@ -299,12 +299,32 @@ void TDMap::ParseLevel(std::string_view text)
 
 void TDMap::ReserveForCrowd()
 {
-    size_t enemies = 0;
-    for (const auto& wave : level.waves) enemies += wave->entries.size();
+    size_t enemies = 0, summoners = 0;
+    for (const auto& wave : level.waves) {
+        enemies += wave->entries.size();
+        for (const auto& entry : wave->entries)
+            if (const TDProto* row = FindProto(entry->id); row && row->summon) ++summoners;
+    }
+    // A summoner keeps one portal open at most: it opens the next one after
+    // the last has closed.
+    TDBlockPool::Reserve(sizeof(ShamanPortal), summoners);
+    MakeCrowdRoom(enemies);
+}
+
+void TDMap::MakeCrowdRoom(size_t enemies)
+{
+    // At its peak a crowd under fire carries a few dozen modifiers for each
+    // enemy: the burning ground that splash hits leave around it and the
+    // status effects of the towers on it. A few areas in ten tick together.
+    constexpr size_t kModifiersPerEnemy = 32;
     crowdRoom = enemies;
     units.reserve(enemies);
     economy.labels.reserve(enemies);
     unitGrid.Reserve(enemies);
+    burns.Reserve(enemies * kModifiersPerEnemy / 10);
+    fieldModifiers.reserve(enemies * kModifiersPerEnemy);
+    TDBlockPool::Reserve(sizeof(FireSplashModifier), enemies * kModifiersPerEnemy);
+    for (const auto& tower : towers) tower->ReserveCandidates(enemies);
 }
 
 void TDMap::PlacePresetTowers()
@@ -366,11 +386,15 @@ void TDMap::Update(float dt)
         tower->bonus = {};
         tower->magicBoosted = false;
     }
-    // Nobody moves until the enemies' own updates: the field's areas and the
-    // towers look for enemies through one grid.
+    // Nobody moves until the enemies' own updates: the field's areas, the
+    // towers and the enemies' abilities look for enemies through one grid.
     unitGrid.Build(units);
+    // No other field modifier reads what burning changes (health and the
+    // timers of a hit), so the burns can wait for the end of the pass.
+    burns.Gather();
     for (size_t i = 0; i < fieldModifiers.size(); ++i)
         if (fieldModifiers[i]->active) fieldModifiers[i]->Update(nullptr, s);
+    burns.Burn(units);
     towerHindrances.clear();
     for (const auto& unit : units)
         if (unit->Proto().blocktower || unit->Proto().debufftower) towerHindrances.push_back(unit.get());
@@ -381,8 +405,10 @@ void TDMap::Update(float dt)
         tower.Update(s);
     }
     towerHindrances.clear();
-    unitGrid.Clear();
+    // Until the enemies move only a teleported flyer changes its place, and
+    // it clears the grid.
     for (size_t i = 0; i < units.size(); ++i) units[i]->UpdateModifiers(s);
+    unitGrid.Clear();
     for (size_t i = 0; i < units.size(); ++i) units[i]->Update(s);
 
     for (size_t i = 0; i < bullets.size(); ++i) bullets[i]->Update(s);
@@ -509,6 +535,10 @@ TDUnit* TDMap::SpawnUnit(TDSpawnEntry& entry, const TDPoint& at, const TDRoutePl
         return nullptr;
     }
     entry.state = TDSpawnEntry::Spawned;
+    // Enemies that others release come on top of the waves' own: the lists
+    // that follow the crowd grow with it here, as it grows, rather than in
+    // the frames that next fill them.
+    if (units.size() >= crowdRoom) MakeCrowdRoom(units.size() + units.size() / 2 + 16);
     units.push_back(std::make_unique<TDUnit>(*this, entry, *base, at, unitSerial++));
     TDUnit& unit = *units.back();
     const TDProto& row = unit.Proto();
@@ -709,6 +739,10 @@ TDTower* TDMap::PlaceTower(const TDProto& row, int spotIndex)
     spot.shown = false;
     towers.push_back(std::make_unique<TDTower>(*this, spotIndex, spot.x, spot.y));
     TDTower* tower = towers.back().get();
+    // Room for the projectiles of all towers in flight at once.
+    constexpr size_t kShotsPerTower = 8;
+    bullets.reserve(towers.size() * kShotsPerTower);
+    TDBlockPool::Reserve(sizeof(TDBullet), towers.size() * kShotsPerTower);
     tower->SetType(row);
     Events().PlaySound("buildTower");
     Events().StartEffect({.name = "build", .x = tower->x, .y = tower->y, .kind = TDEffectKind::OneShot});

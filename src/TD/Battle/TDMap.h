@@ -1,5 +1,6 @@
 #pragma once
 #include "TD/Battle/TDBullet.h"
+#include "TD/Battle/TDBurnSweep.h"
 #include "TD/Battle/TDContextMenu.h"
 #include "TD/Battle/TDCrystal.h"
 #include "TD/Battle/TDEconomy.h"
@@ -205,9 +206,9 @@ public:
     // Places a new enemy of the entry at the point, on its route to the goal;
     // one released by another enemy then takes over that one's `place`.
     TDUnit* SpawnUnit(TDSpawnEntry& entry, const TDPoint& at, const TDRoutePlace* place = nullptr);
-    // Enemies the level's waves hold: the lists that follow the crowd get
-    // room for that many when the level starts, so that they do not ask the
-    // heap again while it grows (enemies that others release come on top).
+    // Enemies the lists that follow the crowd have room for: those of the
+    // level's waves when it starts, and more as enemies that others release
+    // come on top, so that the lists do not ask the heap while they fill.
     size_t crowdRoom = 0;
     TDUnit* SpawnUnit(TDSpawnEntry& entry, const TDPoint& at, const TDRoutePlace& place) { return SpawnUnit(entry, at, &place); }
     void AddKillGold(int reward, float x, float y) { economy.AddKillGold(reward, x, y); }
@@ -276,6 +277,9 @@ public:
     // (nobody moves then), and the list their area queries fill.
     TDUnitGrid unitGrid;
     std::vector<size_t> nearbyUnits;
+    // The burning ground that ticks while the field modifiers run burns at
+    // the end of their pass, in one sweep.
+    TDBurnSweep burns;
     std::vector<std::unique_ptr<TDCrystal>> drops;
     std::vector<TDSpellSheetRow> spellRows;   // the spells sheet, read by the owner
     std::vector<TDSpellSlot> spellSlots;
@@ -342,6 +346,8 @@ private:
     void ParseLevel(std::string_view text);
     void PlacePresetTowers();
     void ReserveForCrowd();
+    // Room for so many enemies in every list that follows the crowd.
+    void MakeCrowdRoom(size_t enemies);
     void BuildGeometry(const std::string& cacheBytes);
     void UpdateWaves(float dt);
     void UpdateWave(TDWaveProto& wave, float dt);

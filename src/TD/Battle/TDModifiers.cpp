@@ -10,13 +10,15 @@
 
 namespace {
 
-// The other living units closer than the owner row's "r".
+// The other living units closer than the owner row's "r", in the order of
+// the field's list (a healer's effects are reported in that order).
 template <class Fn>
 void ForUnitsNearby(TDMap& map, const TDUnit& owner, Fn&& fn)
 {
     const float reach = owner.Proto().r;
-    for (const auto& unit : map.units)
-        if (unit.get() != &owner && unit->Distance(owner.x, owner.y) < reach) fn(*unit);
+    map.unitGrid.ForNear(map.units, owner.x, owner.y, reach, TDUnitGrid::ListOrder, map.nearbyUnits, [&](TDUnit& unit) {
+        if (&unit != &owner && unit.Distance(owner.x, owner.y) < reach) fn(unit);
+    });
 }
 
 // Calls fn(unit) for every unit within the area, in any order: each unit
@@ -150,7 +152,7 @@ ShamanPortal::~ShamanPortal()
 
 void ShamanPortal::Apply(TDUnit*, float)
 {
-    if (!mWave || mPlace.route.empty()) return;
+    if (!mWave || mPlace.walk.route.empty()) return;
     const TDPoint* at = map.FindPoint(mPlace.PointId());
     if (!at) return;
     TDSpawnEntry& entry = mWave->AppendSpawned(0, 1, mLane);
@@ -208,8 +210,8 @@ void HoldAndTeleport::Apply(TDUnit* unit, float)
 {
     if (!unit) return;
     const float remaining = duration - elapsed;
-    if (phase == 0 && remaining < 1.0f && !mFirstPortal && !unit->route.empty()) {
-        if (const TDPoint* first = map.FindPoint(unit->route.front()))
+    if (phase == 0 && remaining < 1.0f && !mFirstPortal && !unit->walk.route.empty()) {
+        if (const TDPoint* first = map.FindPoint(unit->walk.route.front()))
             map.Events().StartEffect({.name = "portal_1", .x = first->x, .y = first->y, .kind = TDEffectKind::Field,
                                       .looping = true, .owner = &mFirstPortal});
         mFirstPortal = true;
@@ -233,8 +235,12 @@ void HoldAndTeleport::Apply(TDUnit* unit, float)
         // A unit that started dying while held stays dying: the teleport must
         // not bring it back to walking.
         if (!unit->IsDying()) {
+            const float x = unit->x, y = unit->y;
             unit->RestartRoute();
             if (!unit->Proto().straight) unit->state = TDUnit::Walking;
+            // A flyer is back at its start at once: the grid no longer
+            // holds it where it is.
+            if (unit->x != x || unit->y != y) map.unitGrid.Clear();
         }
         phase = 2;
         elapsed = 0.0f;
@@ -250,11 +256,13 @@ FireSplashModifier::FireSplashModifier(TDMap& map, float value_, float duration_
 
 void FireSplashModifier::Apply(TDUnit*, float)
 {
-    // Burning ground is many small areas at once: each looks at the enemies
-    // of the cells it touches. Every enemy takes the same damage from one
-    // area, so the order among them does not matter; each one still takes
-    // the damages of the areas in the order of the field's list.
-    ForUnitsInArea(*this, [this](TDUnit& unit) { unit.TakeDamage(value); });
+    // Within the field's pass the area joins the pass's sweep; on its own it
+    // burns at once.
+    TDBurnSweep& burns = map.burns;
+    const bool alone = !burns.Gathering();
+    if (alone) burns.Gather();
+    burns.Add(areaX, areaY, areaRadius * 0.5f, value, map.units.size());
+    if (alone) burns.Burn(map.units);
 }
 
 AreaDamageModifier::AreaDamageModifier(TDMap& map, TDTower* tower_) : TDModifier(map, "", 0.0f, 1.5f, tower_)

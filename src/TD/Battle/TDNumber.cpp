@@ -1,6 +1,7 @@
 #include "TD/Battle/TDNumber.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -17,6 +18,18 @@ std::string_view TrimSpaces(std::string_view text)
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
         text.remove_suffix(1);
     return text;
+}
+
+// The exponent of the largest power of two that divides a finite float; a
+// large one for zero, which every power divides.
+int LowestBitExponent(float value)
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(value) & 0x7fffffffu;
+    if (bits == 0) return 1000;
+    const int exponent = static_cast<int>(bits >> 23);
+    const uint32_t mantissa = bits & 0x7fffffu;
+    if (exponent == 0) return std::countr_zero(mantissa) - 149;
+    return std::countr_zero(mantissa | 0x800000u) + exponent - 150;
 }
 
 } // namespace
@@ -53,6 +66,20 @@ int SaturatingAdd(int a, int64_t b)
 {
     // b comes from an int (or its negation), so the sum fits in 64 bits.
     return static_cast<int>(std::clamp<int64_t>(a + b, INT_MIN, INT_MAX));
+}
+
+bool RepeatedSubtraction(float value, float amount, uint32_t times, float& result)
+{
+    if (!std::isfinite(value) || !std::isfinite(amount) || !(amount > 0.0f) || times >= (1u << 29)) return false;
+    // Every step lands on multiples of 2^grid. Within 2^(24 + grid) of zero
+    // floats hold each such multiple, so each subtraction is exact, and so is
+    // the product and the difference below in double precision.
+    const int grid = std::min(LowestBitExponent(value), LowestBitExponent(amount));
+    const double bound = std::ldexp(1.0, grid + 24);
+    const double after = static_cast<double>(value) - static_cast<double>(times) * static_cast<double>(amount);
+    if (std::fabs(static_cast<double>(value)) > bound || std::fabs(after) > bound) return false;
+    result = static_cast<float>(after);
+    return true;
 }
 
 } // namespace TDNumber

@@ -35,7 +35,12 @@ std::string ShotSound(int id)
 TDTower::TDTower(TDMap& map_, int spotIndex_, float x_, float y_) : map(map_), spotIndex(spotIndex_), x(x_), y(y_)
 {
     // Every list of candidates has room for the level's crowd from the start.
-    for (std::vector<TDUnit*>* list : {&mCandidates, &mApproaching, &mPool}) list->reserve(map.crowdRoom);
+    ReserveCandidates(map.crowdRoom);
+}
+
+void TDTower::ReserveCandidates(size_t enemies)
+{
+    for (std::vector<TDUnit*>* list : {&mCandidates, &mApproaching, &mPool}) list->reserve(enemies);
 }
 
 TDTower::~TDTower() = default;

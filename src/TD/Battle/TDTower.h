@@ -26,6 +26,8 @@ public:
     TDTower(TDMap& map, int spotIndex, float x, float y);
     ~TDTower();
 
+    // Room in the lists of candidates for so many enemies on the field.
+    void ReserveCandidates(size_t enemies);
     void SetType(const TDProto& baseRow);
     void SetupModifiers();
     void Update(float dt);

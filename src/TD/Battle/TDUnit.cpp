@@ -5,10 +5,12 @@
 #include "TD/Battle/TDBattleEvents.h"
 #include "TD/Battle/TDHypot.h"
 #include "TD/Battle/TDMap.h"
+#include "TD/Battle/TDNumber.h"
 #include "TD/Battle/TDSpriteSet.h"
 #include "TD/Data/TDProto.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -85,14 +87,14 @@ int TDUnit::LaneOffset() const
 
 void TDUnit::SetRoute(std::span<const int> route_)
 {
-    route = route_;
-    routeIndex = 0;
-    progress = 0.0f;
-    segmentTime = 0.0f;
+    walk.route = route_;
+    walk.routeIndex = 0;
+    walk.progress = 0.0f;
+    walk.segmentTime = 0.0f;
     mLaneRouteIndex = -1;
-    if (route.size() < 2) return;
-    linkLength = map.LinkLength(route[0], route[1]);
-    EnterAt(route[0]);
+    if (walk.route.size() < 2) return;
+    walk.linkLength = map.LinkLength(walk.route[0], walk.route[1]);
+    EnterAt(walk.route[0]);
 }
 
 void TDUnit::EnterAt(int pointId)
@@ -102,25 +104,21 @@ void TDUnit::EnterAt(int pointId)
 
 void TDUnit::TakeRoutePlace(const TDRoutePlace& place)
 {
-    route = place.route;
-    routeIndex = place.routeIndex;
+    walk = place.walk;
     mLaneRouteIndex = -1;
-    progress = place.progress;
-    linkLength = place.linkLength;
-    segmentTime = place.segmentTime;
     x = prevX = place.x;
     y = prevY = place.y;
 }
 
 void TDUnit::RestartRoute()
 {
-    routeIndex = 0;
+    walk.routeIndex = 0;
     mLaneRouteIndex = -1;
-    segmentTime = 0.0f;
-    progress = 0.0f;
-    if (!Proto().straight && route.size() >= 2) linkLength = map.LinkLength(route[0], route[1]);
-    if (Proto().straight && !route.empty())
-        if (const TDPoint* first = map.FindPoint(route[0])) {
+    walk.segmentTime = 0.0f;
+    walk.progress = 0.0f;
+    if (!Proto().straight && walk.route.size() >= 2) walk.linkLength = map.LinkLength(walk.route[0], walk.route[1]);
+    if (Proto().straight && !walk.route.empty())
+        if (const TDPoint* first = map.FindPoint(walk.route[0])) {
             x = first->x;
             y = first->y;
         }
@@ -151,6 +149,18 @@ void TDUnit::TakeDamage(float amount)
         tintTarget = 1.0f;
     }
     map.Events().PlaySound(mHitSound);
+}
+
+bool TDUnit::TakeRepeatedDamage(float amount, uint32_t times)
+{
+    if (IsDying() || times == 0) return true;
+    if (times > static_cast<uint32_t>(INT_MAX) || !TDNumber::RepeatedSubtraction(health, amount, times, health)) return false;
+    // The hit's marks are the same after one hit as after many.
+    healthBarTimer = 2.5f;
+    invisibleTimer = 0.0f;
+    tintTarget = 1.0f;
+    map.Events().PlaySounds(mHitSound, static_cast<int>(times));
+    return true;
 }
 
 void TDUnit::Update(float dt)
@@ -238,16 +248,16 @@ void TDUnit::Update(float dt)
 
 void TDUnit::Move(float dt)
 {
-    segmentTime += dt;
-    if (route.size() < 2 || routeIndex + 1 >= static_cast<int>(route.size())) {
+    walk.segmentTime += dt;
+    if (walk.route.size() < 2 || walk.routeIndex + 1 >= static_cast<int>(walk.route.size())) {
         Leak();
         return;
     }
-    const int from = route[static_cast<size_t>(routeIndex)];
-    const int to = route[static_cast<size_t>(routeIndex) + 1];
+    const int from = walk.route[static_cast<size_t>(walk.routeIndex)];
+    const int to = walk.route[static_cast<size_t>(walk.routeIndex) + 1];
 
     if (mRow->straight) {
-        const TDPoint* goal = map.FindPoint(route.back());
+        const TDPoint* goal = map.FindPoint(walk.route.back());
         const TDPoint* next = map.FindPoint(to);
         if (!goal || !next) {
             Leak();
@@ -257,7 +267,7 @@ void TDUnit::Move(float dt)
             Leak();
             return;
         }
-        segmentTime = dt;
+        walk.segmentTime = dt;
         flip = next->x - x < 0.0f;
         const float dx = next->x - x, dy = next->y - y;
         const float length = TDHypot(dx, dy);
@@ -271,8 +281,8 @@ void TDUnit::Move(float dt)
         return;
     }
 
-    if (mLaneRouteIndex != routeIndex) {
-        mLaneRouteIndex = routeIndex;
+    if (mLaneRouteIndex != walk.routeIndex) {
+        mLaneRouteIndex = walk.routeIndex;
         mLinkIndex = map.LinkBetween(from, to);
         mForward = mLinkIndex >= 0 && map.level.links[static_cast<size_t>(mLinkIndex)].startId == from;
         mLane = map.Lane(mLinkIndex, LaneOffset());
@@ -282,18 +292,19 @@ void TDUnit::Move(float dt)
 
     const float step = (mRow->speed - slow) * dt * speedFactor;
     if (step > 0.0f) {
-        progress = linkLength > 0.0f ? progress + step / linkLength : 1.0f;
-        if (progress >= 1.0f || progress < 0.0f) {
-            ++routeIndex;
-            progress = 0.0f;
-            segmentTime = 0.0f;
-            if (routeIndex + 1 >= static_cast<int>(route.size())) {
+        walk.progress = walk.linkLength > 0.0f ? walk.progress + step / walk.linkLength : 1.0f;
+        if (walk.progress >= 1.0f || walk.progress < 0.0f) {
+            ++walk.routeIndex;
+            walk.progress = 0.0f;
+            walk.segmentTime = 0.0f;
+            if (walk.routeIndex + 1 >= static_cast<int>(walk.route.size())) {
                 Leak();
                 return;
             }
-            if (const TDPoint* point = map.FindPoint(route[static_cast<size_t>(routeIndex)]))
+            if (const TDPoint* point = map.FindPoint(walk.route[static_cast<size_t>(walk.routeIndex)]))
                 upper = point->params.Get("upper");
-            linkLength = map.LinkLength(route[static_cast<size_t>(routeIndex)], route[static_cast<size_t>(routeIndex) + 1]);
+            const size_t at = static_cast<size_t>(walk.routeIndex);
+            walk.linkLength = map.LinkLength(walk.route[at], walk.route[at + 1]);
             return;
         }
     }
@@ -301,7 +312,7 @@ void TDUnit::Move(float dt)
     const float oldX = x, oldY = y;
     if (lane && !lane->empty()) {
         // Lanes run in the link's own direction; a route may walk it backwards.
-        float along = forward ? progress : 1.0f - progress;
+        float along = forward ? walk.progress : 1.0f - walk.progress;
         along = along >= 0.0f ? std::min(along, 1.0f) : 0.0f;   // NaN reads as 0
         const TDVec2 at = TDPathGraph::Interpolate(*lane, along);
         const TDPathSample& sample = (*lane)[static_cast<size_t>((lane->size() - 1) * along)];
@@ -361,22 +372,22 @@ void TDUnit::Die()
 
 void TDUnit::ReleaseCarried()
 {
-    if (route.empty() || !spawn->wave) return;
+    if (walk.route.empty() || !spawn->wave) return;
     const TDRoutePlace place = Place();
     const TDPoint* at = map.FindPoint(place.PointId());
     if (!at) return;
-    const float start = std::clamp(progress - 0.1f, 0.0f, 0.85f);
+    const float start = std::clamp(walk.progress - 0.1f, 0.0f, 0.85f);
     for (int i = 0; i < 3; ++i) {
         TDSpawnEntry& entry = spawn->wave->AppendSpawned(11, level + 1, spawn->y);
         TDRoutePlace released = place;
-        released.progress = start + 0.1f * i;
+        released.walk.progress = start + 0.1f * i;
         map.SpawnUnit(entry, *at, released);
     }
 }
 
 void TDUnit::Finish()
 {
-    if (mBase->id == 39 || !spawn->wave || route.empty()) return;
+    if (mBase->id == 39 || !spawn->wave || walk.route.empty()) return;
     for (const auto& raiser : map.units) {
         TDUnit& r = *raiser;
         // A raiser that is itself dying or fading cannot perform.

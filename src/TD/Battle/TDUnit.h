@@ -4,6 +4,7 @@
 #include "TD/Battle/TDPathGraph.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,19 +14,29 @@ struct TDProto;
 struct TDSpawnEntry;
 class TDMap;
 
-// A place on a route, taken over by the enemies another one releases
-// (carriers, portals, raising).
-struct TDRoutePlace {
+// How far an enemy has walked its route: the link from the route's point
+// `routeIndex` to the next, and the share of it behind.
+struct TDRouteWalk {
+    // Kept by the level's path geometry, which finds every route once.
     std::span<const int> route;
     int routeIndex = 0;
     float progress = 0.0f;
     float linkLength = 0.0f;
     float segmentTime = 0.0f;
+};
+
+// A place on a route, taken over by the enemies another one releases
+// (carriers, portals, raising).
+struct TDRoutePlace {
+    TDRouteWalk walk;
     float x = 0.0f;
     float y = 0.0f;
 
     // The point the place was last at (the route's end once walked).
-    int PointId() const { return route[std::min(static_cast<size_t>(routeIndex), route.size() - 1)]; }
+    int PointId() const
+    {
+        return walk.route[std::min(static_cast<size_t>(walk.routeIndex), walk.route.size() - 1)];
+    }
 };
 
 // An enemy on the field: walks its route over the lane polylines, takes
@@ -41,6 +52,10 @@ public:
 
     void Update(float dt);
     void TakeDamage(float amount);
+    // The same as TakeDamage(amount) `times` over, when the result of so many
+    // subtractions can be told at once (see TDNumber); false, and nothing
+    // done, when it cannot.
+    bool TakeRepeatedDamage(float amount, uint32_t times);
     float MaxHealth() const;
     // The row of the unit's level: the type row for level 0, else the child
     // with that "levelid", else the last child.
@@ -59,7 +74,7 @@ public:
     float Distance(float px, float py) const { return TDHypot(px - x, py - y); }
     // Takes over another unit's place on its route (carriers, portals, raising).
     void TakeRoutePlace(const TDRoutePlace& place);
-    TDRoutePlace Place() const { return {route, routeIndex, progress, linkLength, segmentTime, x, y}; }
+    TDRoutePlace Place() const { return {walk, x, y}; }
     // Sets the route from the start point to the goal (or straight to it).
     void SetRoute(std::span<const int> route);
     // The start point's side of the field (its "upper" parameter).
@@ -80,12 +95,7 @@ public:
     float prevX = 0.0f, prevY = 0.0f;
     float dirX = 0.0f, dirY = 0.0f;
     bool flip = false;
-    // Kept by the level's path geometry, which finds every route once.
-    std::span<const int> route;
-    int routeIndex = 0;
-    float progress = 0.0f;
-    float linkLength = 0.0f;
-    float segmentTime = 0.0f;
+    TDRouteWalk walk;
     float slow = 0.0f;
     float speedFactor = 1.0f, speedTarget = 1.0f, speedTimer = 0.0f;
     float invisibleTimer = 0.0f;

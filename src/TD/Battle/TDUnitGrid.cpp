@@ -20,6 +20,18 @@ void Refill(std::vector<T>& list, size_t count, T value)
 
 } // namespace
 
+void TDUnitGrid::Reserve(size_t enemies)
+{
+    mEntries.reserve(enemies);
+    mStray.reserve(enemies);
+    mMarks.reserve((enemies + 63) / 64);
+    // A field of fewer enemies is never sorted into cells.
+    if (enemies < kFewest) return;
+    const size_t cells = static_cast<size_t>(kMaxSide) * static_cast<size_t>(kMaxSide);
+    mCellStart.reserve(cells + 1);
+    mScratch.reserve(cells);
+}
+
 void TDUnitGrid::Build(const std::vector<std::unique_ptr<TDUnit>>& units)
 {
     mBuilt = false;

@@ -14,12 +14,9 @@ class TDUnit;
 class TDUnitGrid {
 public:
     void Build(const std::vector<std::unique_ptr<TDUnit>>& units);
-    // Room for so many enemies on the field.
-    void Reserve(size_t enemies)
-    {
-        mEntries.reserve(enemies);
-        mStray.reserve(enemies);
-    }
+    // Room for so many enemies on the field, and for the most cells: the
+    // crowd spreads over more of them as a battle goes on.
+    void Reserve(size_t enemies);
     void Clear() { mBuilt = false; }
 
     // Whether the caller needs the enemies in the order of the field's list

@@ -85,7 +85,7 @@ TEST(EnemyTest, CarrierReleasesThreeUnitsAroundItsProgress)
     Battle battle;
     ASSERT_TRUE(battle.Start(Quiet()));
     TDUnit& carrier = battle.Spawn(12);
-    carrier.progress = 0.95f;
+    carrier.walk.progress = 0.95f;
     carrier.health = 0;
     carrier.Update(0.01f);
     ASSERT_EQ(battle.map->units.size(), 4u);
@@ -94,15 +94,15 @@ TEST(EnemyTest, CarrierReleasesThreeUnitsAroundItsProgress)
         const TDUnit& released = *battle.map->units[static_cast<size_t>(i) + 1];
         EXPECT_EQ(released.spawn->id, 11);
         EXPECT_EQ(released.level, -1);   // "upgrade" = carrier level + 1 = 0
-        EXPECT_NEAR(released.progress, expected[i], 1e-5f);
-        EXPECT_EQ(released.route.data(), carrier.route.data());   // walks on along the carrier's own route
-        EXPECT_EQ(released.routeIndex, carrier.routeIndex);
+        EXPECT_NEAR(released.walk.progress, expected[i], 1e-5f);
+        EXPECT_EQ(released.walk.route.data(), carrier.walk.route.data());   // walks on along the carrier's own route
+        EXPECT_EQ(released.walk.routeIndex, carrier.walk.routeIndex);
     }
     // The wave waits for them; the one past the end of its lane moves on safely.
     battle.Run(0.1f);
     EXPECT_FALSE(battle.map->level.waves[0]->IsFinished());
     EXPECT_EQ(battle.map->units.size(), 3u);
-    EXPECT_EQ(battle.map->units[2]->routeIndex, 1);
+    EXPECT_EQ(battle.map->units[2]->walk.routeIndex, 1);
 }
 
 TEST(TowerTest, RangeDamageAndReload)

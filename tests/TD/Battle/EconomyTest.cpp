@@ -165,7 +165,7 @@ TEST(DropTest, RollsOverridesAndCollection)
 
     // A leaked enemy never drops.
     TDUnit& leaker = battle.Spawn(2, 790, 300);
-    leaker.routeIndex = 2;
+    leaker.walk.routeIndex = 2;
     battle.Run(0.03f);
     EXPECT_EQ(map.economy.leaks, 1);
     EXPECT_TRUE(map.drops.empty() || map.drops[0]->state == TDCrystal::Collected);

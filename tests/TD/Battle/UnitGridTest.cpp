@@ -1,5 +1,6 @@
 #include "BattleFixture.h"
 
+#include "TD/Battle/TDBattleEvents.h"
 #include "TD/Battle/TDModifiers.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -142,6 +144,68 @@ TEST(UnitGridTest, CrowdedFieldHitsAndPicksAsTheFieldListDoes)
     tower.Update(0.01f);
     EXPECT_EQ(tower.target, &first);
     map.unitGrid.Clear();
+}
+
+// Records the enemies the healing sprites follow, in the order requested.
+struct HealRecorder : TDBattleEvents {
+    void StartEffect(const TDEffectRequest& effect) override
+    {
+        if (effect.name == "td/mob_heal") healed.push_back(effect.unit);
+    }
+    std::vector<const TDUnit*> healed;
+};
+
+// On a crowded field the enemies' abilities find the enemies around them
+// through the grid: a haster reaches every enemy within its "r" and no
+// other, and a healer heals them in the order of the field's list, as a
+// look at every enemy does. A flyer teleported back to its start leaves the
+// grid, and the grid stops answering.
+TEST(UnitGridTest, CrowdedFieldAbilitiesReachAsTheFieldListDoes)
+{
+    HealRecorder events;
+    TDBattleServices services;
+    services.events = &events;
+    Battle battle(1, services);
+    battle.protos.Build("id;parent;levelid;health;speed;cost;strength;fps;r;cooldown;haste_buff;healer;air;straight\n"
+                        "1;-1;0;100;50;10;1;10;0;0;0;0;0;0\n"
+                        "3;-1;0;60;50;12;3;10;0;0;0;0;1;1\n"
+                        "7;-1;0;100;50;10;1;10;120;1;1;0;0;0\n"
+                        "8;-1;0;100;50;10;1;10;90;1;0;1;0;0\n",
+                        Battle::kTowers, Battle::kAmmo);
+    ASSERT_TRUE(battle.Start(Battle::Track(Battle::Wave(1, 1, 10000))));
+    TDMap& map = *battle.map;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> spread(200.0f, 600.0f);
+    for (int i = 0; i < 150; ++i) {
+        TDUnit& unit = battle.Spawn(1, spread(random), spread(random));
+        unit.health = 50.0f;
+    }
+    TDUnit& haster = battle.Spawn(7, 400.0f, 400.0f);
+    TDUnit& healer = battle.Spawn(8, 380.0f, 410.0f);
+    std::vector<const TDUnit*> expected;   // hurt and within the healer's reach, in the list's order
+    for (const auto& unit : map.units)
+        if (unit.get() != &healer && unit->Distance(380.0f, 410.0f) < 90.0f && unit->health < unit->MaxHealth())
+            expected.push_back(unit.get());
+    map.unitGrid.Build(map.units);
+    haster.UpdateModifiers(1.5f);
+    healer.UpdateModifiers(1.5f);
+    for (const auto& unit : map.units) {
+        const bool hasted = unit.get() != &haster && unit->Distance(400.0f, 400.0f) < 120.0f;
+        EXPECT_EQ(unit->speedTarget, hasted ? 2.0f : 1.0f) << unit->x << "," << unit->y;
+    }
+    EXPECT_GT(expected.size(), 5u);
+    EXPECT_EQ(events.healed, expected);
+
+    // A teleport hold that has run out sends a flyer back to its start.
+    TDUnit& flyer = battle.Spawn(3, 500.0f, 500.0f);
+    map.unitGrid.Build(map.units);
+    std::vector<size_t> near;
+    ASSERT_TRUE(map.unitGrid.Near(map.units, 500.0f, 500.0f, 10.0f, near));
+    auto hold = std::make_unique<HoldAndTeleport>(map, nullptr);
+    hold->phase = 1;
+    hold->Apply(&flyer, 0.0f);
+    EXPECT_NE(flyer.x, 500.0f);
+    EXPECT_FALSE(map.unitGrid.Near(map.units, 500.0f, 500.0f, 10.0f, near)) << "the grid no longer serves";
 }
 
 } // namespace

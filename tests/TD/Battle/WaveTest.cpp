@@ -85,7 +85,7 @@ TEST(WaveTest, WipeAwardNeedsEveryEnemyKilledAndIsPaidOnce)
     leaky.Run(1.05f);
     leaky.map->units[0]->health = 0;
     leaky.map->units[1]->x = 790;   // the second one escapes
-    leaky.map->units[1]->routeIndex = 2;
+    leaky.map->units[1]->walk.routeIndex = 2;
     const int gold = leaky.map->economy.gold;
     leaky.Run(0.05f);
     EXPECT_EQ(leaky.map->economy.leaks, 1);
