@@ -108,6 +108,7 @@ KVResultEnum GameApplication::InitSteps()
     mScreen->PrepareWindow();
     KV_RETURN_IF_FAILED(Fit(mWindowed, mFit));
     mWindowed = mFit.windowed;
+    OnVideoReady();
     KV_RETURN_IF_FAILED(mWindow->Create(mFit.windowX, mFit.windowY, mFit.clientWidth, mFit.clientHeight, mWindowed,
                                         mCaption));
 

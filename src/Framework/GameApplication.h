@@ -87,6 +87,11 @@ public:
 protected:
     // Before the window exists: mounts, caption, the requested windowed state.
     virtual KVResultEnum OnPreInit() { return KV_OK; }
+    // The platform's video layer is up and the graphics driver is about to be
+    // loaded with the window: work for other threads may start here. Not
+    // earlier: bringing the video layer up may fork a helper process, and a
+    // child forked while another thread holds a lock inherits it held.
+    virtual void OnVideoReady() {}
     // After the window, the renderer and the start-up configuration.
     virtual KVResultEnum OnGameInit() { return KV_OK; }
     virtual void OnFrameUpdate(float dt) {}

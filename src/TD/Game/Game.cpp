@@ -102,11 +102,10 @@ KVResultEnum Game::OnPreInit()
     file::Profiles& store = file::Profiles::Instance();
     store.Load();
     SetWindowed(!TDProfile::StartupFullscreen(store));
-    PrefetchStartupPictures();
     return KV_OK;
 }
 
-void Game::PrefetchStartupPictures()
+void Game::OnVideoReady()
 {
     // The pictures every start shows up to the main menu, in the order they
     // are loaded: a second core decodes them while the graphics driver starts.

@@ -36,6 +36,8 @@ public:
 
 protected:
     KVResultEnum OnPreInit() override;
+    // Starts decoding the start-up pictures on a second core.
+    void OnVideoReady() override;
     KVResultEnum OnGameInit() override;
     KVResultEnum UpdateScreens(float dt) override;
     KVResultEnum DrawBars(render::Graphics& graphics) override;
@@ -43,8 +45,6 @@ protected:
     int GetScreenState() const override;
 
 private:
-    void PrefetchStartupPictures();
-
     render::Image mSideLeft, mSideRight, mLoading;
     resource::ResourceHandle<TMobShader> mMobShader;
     GameWindow* mRootBoard = nullptr;   // the root frame, owned by the application frame
