@@ -5,6 +5,7 @@
 #include "Core/Base/Stream.h"
 #include "Core/File/FileInfo.h"
 #include "Core/File/FileManager.h"
+#include "Core/File/Layout/LayoutEntries.h"
 #include "Core/File/Path.h"
 #include "Core/Render/ImageData.h"
 #include "Core/Resource/ResourceTexture.h"
@@ -25,17 +26,6 @@ ImagePrefetch::ImagePrefetch() = default;
 
 ImagePrefetch::~ImagePrefetch() { Stop(); }
 
-namespace {
-
-std::u16string Lower(std::u16string text)
-{
-    for (char16_t& c : text)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    return text;
-}
-
-} // namespace
-
 void ImagePrefetch::AddFile(const std::u16string& asked)
 {
     const auto& extensions = resource::ResourceTexture::kImageExtensions;
@@ -46,7 +36,7 @@ void ImagePrefetch::AddFile(const std::u16string& asked)
     const std::u16string path = index > 0 ? asked + extensions[index] : asked;
     std::vector<uint8_t> bytes(stream->GetSize());
     if (stream->Read(bytes.data(), static_cast<uint32_t>(bytes.size())) != bytes.size()) return;
-    Queue(path, Lower(file::GetExtension(path)), std::move(bytes));
+    Queue(path, file::ToLowerAscii(file::GetExtension(path)), std::move(bytes));
 }
 
 void ImagePrefetch::AddFolder(const std::u16string& folder)
@@ -54,7 +44,7 @@ void ImagePrefetch::AddFolder(const std::u16string& folder)
     std::vector<std::u16string> files;
     file::FileManager::Instance().GetFiles(folder, true, files, false);
     for (const std::u16string& path : files)
-        if (ImageDataSDL::DecoderOf(Lower(file::GetExtension(path)))) AddFile(path);
+        if (ImageDataSDL::DecoderOf(file::ToLowerAscii(file::GetExtension(path)))) AddFile(path);
 }
 
 void ImagePrefetch::Queue(const std::u16string& path, const std::u16string& extension, std::vector<uint8_t> bytes)

@@ -57,8 +57,11 @@ public:
 
     virtual void PlaySound(const std::string& name) {}
     // The same sound requested `times` over at once (one enemy's hits from
-    // many areas in one frame); a listener that plays sounds takes both.
-    virtual void PlaySounds(const std::string& name, int times) {}
+    // many areas in one frame); by default, that many single requests.
+    virtual void PlaySounds(const std::string& name, int times)
+    {
+        for (int i = 0; i < times; ++i) PlaySound(name);
+    }
     // A particle effect or animated sprite; purely visual.
     virtual void StartEffect(const TDEffectRequest& effect) {}
     // `owner` (a unit, tower, projectile or modifier, or a handle of one)

@@ -80,12 +80,6 @@ void TDBattleListener::PlaySound(const std::string& name)
     if (playSound) playSound(name);
 }
 
-void TDBattleListener::PlaySounds(const std::string& name, int times)
-{
-    if (playSound)
-        for (int i = 0; i < times; ++i) playSound(name);
-}
-
 void TDBattleListener::TutorialEvent(const std::string& name)
 {
     if (tutorial) tutorial(name);

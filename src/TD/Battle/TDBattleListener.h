@@ -39,7 +39,6 @@ public:
     void OnLevelResult(bool victory) override;
 
     void PlaySound(const std::string& name) override;
-    void PlaySounds(const std::string& name, int times) override;
     void StartEffect(const TDEffectRequest& effect) override;
     void StopEffects(const void* owner) override;
     void ClearEffects() override;

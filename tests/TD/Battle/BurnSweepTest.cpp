@@ -22,7 +22,6 @@ struct BurnArea {
 // Counts the hit sounds requested.
 struct SoundCount : TDBattleEvents {
     void PlaySound(const std::string&) override { ++requests; }
-    void PlaySounds(const std::string&, int times) override { requests += static_cast<size_t>(times); }
     size_t requests = 0;
 };
 
