@@ -80,6 +80,11 @@ void TDBattleListener::PlaySound(const std::string& name)
     if (playSound) playSound(name);
 }
 
+void TDBattleListener::PlaySounds(const std::string& name, int times)
+{
+    if (times > 0) PlaySound(name);
+}
+
 void TDBattleListener::TutorialEvent(const std::string& name)
 {
     if (tutorial) tutorial(name);

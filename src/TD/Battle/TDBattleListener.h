@@ -39,6 +39,10 @@ public:
     void OnLevelResult(bool victory) override;
 
     void PlaySound(const std::string& name) override;
+    // The sound table restarts a tag's sound on the channel it plays on, so
+    // the same sound requested many times over at once is heard once: it is
+    // asked for once.
+    void PlaySounds(const std::string& name, int times) override;
     void StartEffect(const TDEffectRequest& effect) override;
     void StopEffects(const void* owner) override;
     void ClearEffects() override;

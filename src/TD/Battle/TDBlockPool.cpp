@@ -21,6 +21,12 @@ struct FreeBlock {
 // heap's again when the process ends.
 struct FreeLists {
     FreeBlock* heads[kClasses] = {};
+    // The blocks of the chunk taken when the class last ran dry that were
+    // never handed out, [fresh, freshEnd): handed out in order, so that a
+    // battle growing past what it reserved neither stalls to link a whole
+    // chunk nor touches pages before it uses them.
+    char* fresh[kClasses] = {};
+    char* freshEnd[kClasses] = {};
     std::size_t owned[kClasses] = {};   // blocks taken from the heap
 };
 
@@ -31,19 +37,17 @@ std::size_t ClassOf(std::size_t size)
     return size == 0 ? 0 : (size - 1) / kStep;
 }
 
-// Adds a chunk of `count` blocks to the free list of a class. Chunks stay
-// with the pool for the life of the process.
-void AddChunk(std::size_t kind, std::size_t count)
+std::size_t BlockSize(std::size_t kind)
 {
-    const std::size_t blockSize = (kind + 1) * kStep;
-    char* chunk = static_cast<char*>(::operator new(blockSize * count));
-    FreeBlock*& head = tLists.heads[kind];
-    for (std::size_t i = count; i-- > 0;) {
-        FreeBlock* block = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);
-        block->next = head;
-        head = block;
-    }
+    return (kind + 1) * kStep;
+}
+
+// A chunk of `count` blocks of a class. Chunks stay with the pool for the
+// life of the process.
+char* TakeChunk(std::size_t kind, std::size_t count)
+{
     tLists.owned[kind] += count;
+    return static_cast<char*>(::operator new(BlockSize(kind) * count));
 }
 
 } // namespace
@@ -53,9 +57,18 @@ void* TDBlockPool::Allocate(std::size_t size)
     const std::size_t kind = ClassOf(size);
     if (!kPooled || kind >= kClasses) return ::operator new(size);
     FreeBlock*& head = tLists.heads[kind];
-    if (!head) AddChunk(kind, std::max(kFirstChunk, tLists.owned[kind] / 2));
-    FreeBlock* block = head;
-    head = block->next;
+    if (FreeBlock* block = head) {
+        head = block->next;
+        return block;
+    }
+    char*& fresh = tLists.fresh[kind];
+    if (fresh == tLists.freshEnd[kind]) {
+        const std::size_t count = std::max(kFirstChunk, tLists.owned[kind] / 2);
+        fresh = TakeChunk(kind, count);
+        tLists.freshEnd[kind] = fresh + BlockSize(kind) * count;
+    }
+    void* block = fresh;
+    fresh += BlockSize(kind);
     return block;
 }
 
@@ -76,5 +89,15 @@ void TDBlockPool::Reserve(std::size_t size, std::size_t count)
 {
     const std::size_t kind = ClassOf(size);
     if (!kPooled || kind >= kClasses || tLists.owned[kind] >= count) return;
-    AddChunk(kind, count - tLists.owned[kind]);
+    // Linked into the free list at once, which touches every page of the
+    // chunk now rather than in the frames that first use its blocks.
+    const std::size_t added = count - tLists.owned[kind];
+    const std::size_t blockSize = BlockSize(kind);
+    char* chunk = TakeChunk(kind, added);
+    FreeBlock*& head = tLists.heads[kind];
+    for (std::size_t i = added; i-- > 0;) {
+        FreeBlock* block = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);
+        block->next = head;
+        head = block;
+    }
 }

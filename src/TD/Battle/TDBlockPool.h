@@ -28,7 +28,8 @@ public:
     static void Release(void* block, std::size_t size) noexcept;
     // Takes blocks from the heap until the pool holds `count` of the class of
     // `size`, so that a battle that expects that many objects at once asks
-    // the heap before it starts rather than while it runs.
+    // the heap before it starts rather than while it runs, and touches
+    // their memory then.
     static void Reserve(std::size_t size, std::size_t count);
 };
 

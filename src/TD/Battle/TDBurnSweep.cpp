@@ -62,9 +62,8 @@ void SquaredBounds(float reach, float& surelyIn, float& surelyOut)
 void TDBurnSweep::Reserve(size_t areas)
 {
     mAreas.reserve(areas);
-    // An area of the usual reach lies over at most 6 x 6 cells.
-    for (std::vector<float>* list : {&mEntryX, &mEntryY, &mSurelyIn, &mSurelyOut}) list->reserve(36 * areas);
-    mEntryArea.reserve(36 * areas);
+    for (std::vector<float>* list : {&mEntryX, &mEntryY, &mSurelyIn, &mSurelyOut}) list->reserve(areas);
+    for (std::vector<uint32_t>* list : {&mEntryArea, &mAreaCell, &mHits}) list->reserve(areas);
     if (areas == 0) return;
     const size_t side = static_cast<size_t>(kMaxSide) + 1;
     mCellStart.reserve(side * side + 1);
@@ -82,28 +81,43 @@ void TDBurnSweep::Burn(const std::vector<std::unique_ptr<TDUnit>>& units)
     Sort();
     // Burning ground deals one damage everywhere; spells may mix others in.
     // The enemies that portals add during the pass meet only the areas that
-    // ticked after them, one by one.
+    // ticked after them.
     const float damage = mAreas.front().damage;
-    const bool uniform = damage > 0.0f && std::all_of(mAreas.begin(), mAreas.end(), [&](const Area& area) {
-        return area.damage == damage;
-    });
+    const bool uniform =
+        std::all_of(mAreas.begin(), mAreas.end(), [&](const Area& area) { return area.damage == damage; });
     uint32_t allThere = UINT32_MAX;   // enemies that every area met
     for (const Area& area : mAreas) allThere = std::min(allThere, area.enemies);
-    const float cols = static_cast<float>(mCols), rows = static_cast<float>(mRows);
     for (size_t i = 0; i < units.size(); ++i) {
         TDUnit& unit = *units[i];
-        // A dying enemy takes no damage; every area has a finite reach here,
-        // so an enemy without a finite position is beyond all of them, as it
-        // is outside every cell.
-        if (unit.IsDying()) continue;
-        const float cx = std::floor((unit.x - mMinX) / mCell);
-        const float cy = std::floor((unit.y - mMinY) / mCell);
-        if (!(cx >= 0.0f && cx < cols && cy >= 0.0f && cy < rows)) continue;
-        const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(mCols) + static_cast<size_t>(cx);
-        const uint32_t begin = mCellStart[cell], end = mCellStart[cell + 1];
-        if (uniform && i < allThere && unit.TakeRepeatedDamage(damage, CountHolding(begin, end, unit.x, unit.y)))
+        // A dying enemy takes no damage; one without a finite position is
+        // beyond every area, as it is outside every cell.
+        int x0, x1, y0, y1;
+        if (unit.IsDying() || !Span(unit.x, mMinX, mCols, x0, x1) || !Span(unit.y, mMinY, mRows, y0, y1)) continue;
+        // The cells of a row are neighbours in the entries.
+        auto forRows = [&](auto&& fn) {
+            for (int cy = y0; cy <= y1; ++cy) {
+                const size_t row = static_cast<size_t>(cy) * static_cast<size_t>(mCols);
+                fn(mCellStart[row + static_cast<size_t>(x0)], mCellStart[row + static_cast<size_t>(x1) + 1]);
+            }
+        };
+        if (uniform) {
+            uint32_t times = 0;
+            if (i < allThere)
+                forRows([&](uint32_t begin, uint32_t end) { times += CountHolding(begin, end, unit.x, unit.y); });
+            else
+                forRows([&](uint32_t begin, uint32_t end) {
+                    ForHolding(begin, end, unit.x, unit.y, i, [&](uint32_t) { ++times; });
+                });
+            if (unit.TakeRepeatedDamage(damage, times)) continue;
+            for (uint32_t t = 0; t < times; ++t) unit.TakeDamage(damage);
             continue;
-        BurnInOrder(unit, i, begin, end);
+        }
+        mHits.clear();
+        forRows([&](uint32_t begin, uint32_t end) {
+            ForHolding(begin, end, unit.x, unit.y, i, [&](uint32_t area) { mHits.push_back(area); });
+        });
+        std::sort(mHits.begin(), mHits.end());
+        for (uint32_t area : mHits) unit.TakeDamage(mAreas[area].damage);
     }
 }
 
@@ -134,22 +148,20 @@ uint32_t TDBurnSweep::CountHolding(uint32_t begin, uint32_t end, float x, float 
     // Some edge passes close: counted again one by one, the close ones by the
     // exact test.
     uint32_t holding = 0;
-    for (k = begin; k < end; ++k) {
-        if (near(k, mSurelyIn[k])) {
-            ++holding;
-        } else if (near(k, mSurelyOut[k])) {
-            const Area& area = mAreas[mEntryArea[k]];
-            holding += TDHypot(area.x - x, area.y - y) <= area.reach;
-        }
-    }
+    ForHolding(begin, end, x, y, 0, [&](uint32_t) { ++holding; });
     return holding;
 }
 
-void TDBurnSweep::BurnInOrder(TDUnit& unit, size_t index, uint32_t begin, uint32_t end) const
+template <class Fn>
+void TDBurnSweep::ForHolding(uint32_t begin, uint32_t end, float x, float y, size_t index, Fn&& fn) const
 {
     for (uint32_t k = begin; k < end; ++k) {
         const Area& area = mAreas[mEntryArea[k]];
-        if (index < area.enemies && TDHypot(area.x - unit.x, area.y - unit.y) <= area.reach) unit.TakeDamage(area.damage);
+        if (index >= area.enemies) continue;
+        const float dx = mEntryX[k] - x, dy = mEntryY[k] - y;
+        const float squared = dx * dx + dy * dy;
+        if (squared <= mSurelyIn[k] || (squared <= mSurelyOut[k] && TDHypot(area.x - x, area.y - y) <= area.reach))
+            fn(mEntryArea[k]);
     }
 }
 
@@ -164,64 +176,62 @@ void TDBurnSweep::BurnEach(const std::vector<std::unique_ptr<TDUnit>>& units) co
 
 bool TDBurnSweep::Layout()
 {
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY, widest = 0.0f;
     for (const Area& area : mAreas) {
         const float reach = std::fabs(area.reach) + Slack(area.x, area.y, area.reach);
-        const float low = area.x - reach, high = area.x + reach;
-        const float top = area.y - reach, bottom = area.y + reach;
-        if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(top) || !std::isfinite(bottom)) return false;
-        minX = std::min(minX, low);
-        maxX = std::max(maxX, high);
-        minY = std::min(minY, top);
-        maxY = std::max(maxY, bottom);
+        if (!std::isfinite(area.x) || !std::isfinite(area.y) || !std::isfinite(reach)) return false;
+        minX = std::min(minX, area.x);
+        maxX = std::max(maxX, area.x);
+        minY = std::min(minY, area.y);
+        maxY = std::max(maxY, area.y);
+        widest = std::max(widest, reach);
     }
+    const float width = maxX - minX, height = maxY - minY;
+    if (!std::isfinite(width) || !std::isfinite(height)) return false;
     mMinX = minX;
     mMinY = minY;
-    mCell = std::max({kCell, (maxX - minX) / (kMaxSide - 1), (maxY - minY) / (kMaxSide - 1)});
-    // The last cell is the one of the farthest edge, found as an enemy's is:
-    // every cell an area touches is then within the layout.
-    mCols = static_cast<int>(std::floor((maxX - minX) / mCell)) + 1;
-    mRows = static_cast<int>(std::floor((maxY - minY) / mCell)) + 1;
+    mReach = widest;
+    mCell = std::max({kCell, widest / 2.0f, width / (kMaxSide - 1), height / (kMaxSide - 1)});
+    mCols = static_cast<int>(std::floor(width / mCell)) + 1;
+    mRows = static_cast<int>(std::floor(height / mCell)) + 1;
     return true;
 }
 
-void TDBurnSweep::Span(float low, float high, float origin, int count, int& first, int& last) const
+bool TDBurnSweep::Span(float at, float origin, int count, int& first, int& last) const
 {
-    first = std::clamp(static_cast<int>(std::floor((low - origin) / mCell)), 0, count - 1);
-    last = std::clamp(static_cast<int>(std::floor((high - origin) / mCell)), 0, count - 1);
+    const float low = std::floor((at - mReach - origin) / mCell);
+    const float high = std::floor((at + mReach - origin) / mCell);
+    if (!(high >= 0.0f && low < static_cast<float>(count))) return false;
+    first = static_cast<int>(std::max(low, 0.0f));
+    last = static_cast<int>(std::min(high, static_cast<float>(count - 1)));
+    return true;
 }
 
 void TDBurnSweep::Sort()
 {
     const size_t cells = static_cast<size_t>(mCols) * static_cast<size_t>(mRows);
     Refill(mCellStart, cells + 1, 0u);
-    // Each area's cells, once to count and once to place it.
-    auto forCells = [this](const Area& area, auto&& fn) {
-        const float reach = std::fabs(area.reach) + Slack(area.x, area.y, area.reach);
-        int x0, x1, y0, y1;
-        Span(area.x - reach, area.x + reach, mMinX, mCols, x0, x1);
-        Span(area.y - reach, area.y + reach, mMinY, mRows, y0, y1);
-        for (int cy = y0; cy <= y1; ++cy)
-            for (int cx = x0; cx <= x1; ++cx) fn(static_cast<size_t>(cy) * static_cast<size_t>(mCols) + static_cast<size_t>(cx));
-    };
-    for (const Area& area : mAreas) forCells(area, [this](size_t cell) { ++mCellStart[cell + 1]; });
+    // Every centre lies within the layout: its cell needs no clamping.
+    mAreaCell.clear();
+    for (const Area& area : mAreas) {
+        const size_t cx = static_cast<size_t>(std::floor((area.x - mMinX) / mCell));
+        const size_t cy = static_cast<size_t>(std::floor((area.y - mMinY) / mCell));
+        const uint32_t cell = static_cast<uint32_t>(cy * static_cast<size_t>(mCols) + cx);
+        mAreaCell.push_back(cell);
+        ++mCellStart[cell + 1];
+    }
     for (size_t c = 0; c < cells; ++c) mCellStart[c + 1] += mCellStart[c];
-    const size_t entries = mCellStart[cells];
+    const size_t entries = mAreas.size();
     for (std::vector<float>* list : {&mEntryX, &mEntryY, &mSurelyIn, &mSurelyOut}) Refill(*list, entries, 0.0f);
     Refill(mEntryArea, entries, 0u);
     Refill(mNext, cells, 0u);
     std::copy(mCellStart.begin(), mCellStart.end() - 1, mNext.begin());
-    for (size_t a = 0; a < mAreas.size(); ++a) {
+    for (size_t a = 0; a < entries; ++a) {
         const Area& area = mAreas[a];
-        float surelyIn, surelyOut;
-        SquaredBounds(area.reach, surelyIn, surelyOut);
-        forCells(area, [&](size_t cell) {
-            const uint32_t k = mNext[cell]++;
-            mEntryX[k] = area.x;
-            mEntryY[k] = area.y;
-            mSurelyIn[k] = surelyIn;
-            mSurelyOut[k] = surelyOut;
-            mEntryArea[k] = static_cast<uint32_t>(a);
-        });
+        const uint32_t k = mNext[mAreaCell[a]]++;
+        mEntryX[k] = area.x;
+        mEntryY[k] = area.y;
+        SquaredBounds(area.reach, mSurelyIn[k], mSurelyOut[k]);
+        mEntryArea[k] = static_cast<uint32_t>(a);
     }
 }

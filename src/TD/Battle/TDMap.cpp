@@ -65,9 +65,21 @@ int PercentChange(float from, float to)
     return static_cast<int>(std::clamp(percent, -1.0e6f, 1.0e6f));
 }
 
+// At its peak a crowd under fire carries a few dozen modifiers for each
+// enemy: the burning ground that splash hits leave around it and the status
+// effects of the towers on it. A few areas in ten tick together.
+constexpr size_t kModifiersPerEnemy = 32;
+
+// Where the battlefield's events go when nobody listens: a sound requested
+// many times over is dropped at once rather than as so many single requests.
+class TDNoEvents : public TDBattleEvents {
+public:
+    void PlaySounds(const std::string&, int) override {}
+};
+
 } // namespace
 
-TDMap::TDMap(TDBattleServices services_) : services(std::move(services_)), mNoEvents(std::make_unique<TDBattleEvents>())
+TDMap::TDMap(TDBattleServices services_) : services(std::move(services_)), mNoEvents(std::make_unique<TDNoEvents>())
 {
     mEvents = services.events ? services.events : mNoEvents.get();
     economy.events = mEvents;
@@ -300,30 +312,28 @@ void TDMap::ParseLevel(std::string_view text)
 void TDMap::ReserveForCrowd()
 {
     size_t enemies = 0, summoners = 0;
-    for (const auto& wave : level.waves) {
-        enemies += wave->entries.size();
-        for (const auto& entry : wave->entries)
-            if (const TDProto* row = FindProto(entry->id); row && row->summon) ++summoners;
-    }
+    for (const auto& wave : level.waves)
+        for (const auto& entry : wave->entries) {
+            ++enemies;
+            const TDProto* row = FindProto(entry->id);
+            if (row && row->summon) ++summoners;
+            if (row && row->carrier) enemies += TDUnit::kCarried;
+        }
     // A summoner keeps one portal open at most: it opens the next one after
     // the last has closed.
     TDBlockPool::Reserve(sizeof(ShamanPortal), summoners);
+    TDBlockPool::Reserve(sizeof(FireSplashModifier), enemies * kModifiersPerEnemy);
     MakeCrowdRoom(enemies);
 }
 
 void TDMap::MakeCrowdRoom(size_t enemies)
 {
-    // At its peak a crowd under fire carries a few dozen modifiers for each
-    // enemy: the burning ground that splash hits leave around it and the
-    // status effects of the towers on it. A few areas in ten tick together.
-    constexpr size_t kModifiersPerEnemy = 32;
     crowdRoom = enemies;
     units.reserve(enemies);
     economy.labels.reserve(enemies);
     unitGrid.Reserve(enemies);
     burns.Reserve(enemies * kModifiersPerEnemy / 10);
     fieldModifiers.reserve(enemies * kModifiersPerEnemy);
-    TDBlockPool::Reserve(sizeof(FireSplashModifier), enemies * kModifiersPerEnemy);
     for (const auto& tower : towers) tower->ReserveCandidates(enemies);
 }
 

@@ -377,7 +377,7 @@ void TDUnit::ReleaseCarried()
     const TDPoint* at = map.FindPoint(place.PointId());
     if (!at) return;
     const float start = std::clamp(walk.progress - 0.1f, 0.0f, 0.85f);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kCarried; ++i) {
         TDSpawnEntry& entry = spawn->wave->AppendSpawned(11, level + 1, spawn->y);
         TDRoutePlace released = place;
         released.walk.progress = start + 0.1f * i;

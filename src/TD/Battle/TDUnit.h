@@ -45,6 +45,7 @@ struct TDRoutePlace {
 class TDUnit {
 public:
     enum State { Walking = 1, Dying = 2, Special = 4, Held = 5, Fading = 6 };
+    static constexpr int kCarried = 3;   // enemies a carrier releases when it falls
 
     // `base` is the unit type row; the caller checked that it exists.
     TDUnit(TDMap& map, TDSpawnEntry& spawn, const TDProto& base, const TDPoint& start, int serial);

@@ -113,16 +113,18 @@ TEST(BurnSweepTest, EveryEnemyTakesTheDamagesOfItsAreasInTheirOrder)
         size_t enemies, areas;
         float spread, offset, reach;
         bool oddArea;   // one area without a finite place or reach
-        bool oneDamage;   // every area deals 1 and ticks before any enemy is added
+        bool oneDamage;   // every area deals 1
+        bool late;        // a few areas tick after some enemies were added
     } cases[] = {
-        {"a few areas, tested one by one", 40, 6, 300.0f, 0.0f, 32.0f, false, false},
-        {"a volley over a dense crowd", 1200, 1500, 500.0f, 0.0f, 32.0f, false, false},
-        {"a volley of one damage over a dense crowd", 1200, 3000, 300.0f, 0.0f, 32.0f, false, true},
-        {"wide areas (spells) among small ones", 600, 300, 800.0f, 0.0f, 140.0f, false, false},
-        {"wide areas of one damage", 600, 300, 800.0f, 0.0f, 140.0f, false, true},
-        {"areas spread far apart (large cells)", 500, 400, 60000.0f, 0.0f, 32.0f, false, false},
-        {"a field far from the origin", 800, 600, 400.0f, 1.0e6f, 32.0f, false, true},
-        {"an area with no finite place", 700, 500, 400.0f, 0.0f, 32.0f, true, false},
+        {"a few areas, tested one by one", 40, 6, 300.0f, 0.0f, 32.0f, false, false, true},
+        {"a volley over a dense crowd", 1200, 1500, 500.0f, 0.0f, 32.0f, false, false, true},
+        {"a volley of one damage over a dense crowd", 1200, 3000, 300.0f, 0.0f, 32.0f, false, true, false},
+        {"one damage, some areas ticking after enemies were added", 1200, 3000, 300.0f, 0.0f, 32.0f, false, true, true},
+        {"wide areas (spells) among small ones", 600, 300, 800.0f, 0.0f, 140.0f, false, false, true},
+        {"wide areas of one damage", 600, 300, 800.0f, 0.0f, 140.0f, false, true, false},
+        {"areas spread far apart (large cells)", 500, 400, 60000.0f, 0.0f, 32.0f, false, false, true},
+        {"a field far from the origin", 800, 600, 400.0f, 1.0e6f, 32.0f, false, true, false},
+        {"an area with no finite place", 700, 500, 400.0f, 0.0f, 32.0f, true, false, true},
     };
     unsigned seed = 1;
     for (const Case& c : cases) {
@@ -139,7 +141,7 @@ TEST(BurnSweepTest, EveryEnemyTakesTheDamagesOfItsAreasInTheirOrder)
             const float reach = a % 7 == 0 ? c.reach * 2.5f : c.reach;
             areas.push_back({c.offset + place(random), c.offset + place(random) * 0.6f, reach,
                              c.oneDamage ? 1.0f : damages[a % 6],
-                             a % 5 == 0 && !c.oneDamage ? later(random) : c.enemies});
+                             a % 5 == 0 && c.late ? later(random) : c.enemies});
         }
         // Areas on one centre (the shells that hit one enemy), one on an
         // enemy with a reach of exactly its distance, and a negative zero

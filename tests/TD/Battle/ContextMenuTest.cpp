@@ -345,4 +345,10 @@ TEST(BattleListenerTest, EveryPartHearsTheBattleThroughOneListener)
     EXPECT_EQ(second.seen, expected);
     EXPECT_EQ(sounds, std::vector<std::string>{"buildTower"});
     EXPECT_EQ(tutorial, (std::vector<std::string>{"level_1_1_start", "tower_built"}));
+
+    // The sound table restarts a sound on its own channel: one enemy's hits
+    // from many burning areas at once are asked for once.
+    listener.PlaySounds("enemy1hit", 40);
+    listener.PlaySounds("enemy2hit", 0);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"buildTower", "enemy1hit"}));
 }
