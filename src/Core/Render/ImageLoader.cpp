@@ -2,6 +2,7 @@
 
 #include "Core/Base/ImageInfo.h"
 #include "Core/Base/Stream.h"
+#include "Core/File/Layout/LayoutEntries.h"
 #include "Core/Render/ImageData.h"
 
 #include <cstring>
@@ -32,18 +33,14 @@ std::unique_ptr<ImageData> ImageLoader::Load(base::Stream& stream, const std::u1
     if (info && info->fromPsd) {
         data = std::make_unique<ImageDataRaw>(static_cast<uint32_t>(info->rect[2]), static_cast<uint32_t>(info->rect[3]));
     } else {
-        std::u16string ext = extension.empty() ? SniffExtension(stream) : extension.substr(0, 4);
-        for (char16_t& c : ext)
-            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        std::u16string ext = file::ToLowerAscii(extension.empty() ? SniffExtension(stream) : extension.substr(0, 4));
         if (ext == u".dds")
             data = std::make_unique<ImageDataDDS>();
         else if (ext == u".bmp" || ext == u".gif" || ext == u".jpg" || ext == u".png" || ext == u".tga")
             data = std::make_unique<ImageDataSDL>();
         else
             return nullptr;
-        if (!extension.empty()) ext = extension;
-        for (char16_t& c : ext)
-            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (!extension.empty()) ext = file::ToLowerAscii(extension);
         data->name = info ? info->name : std::u16string();
         data->Load(stream, ext);
         return data;

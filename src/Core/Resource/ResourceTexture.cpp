@@ -5,6 +5,7 @@
 #include "Core/File/FileInfo.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/Layout/ImageContainer.h"
+#include "Core/File/Layout/LayoutEntries.h"
 #include "Core/File/Layout/PsdFile.h"
 #include "Core/Render/AtlasPages.h"
 #include "Core/Render/ImageData.h"
@@ -89,10 +90,7 @@ std::u16string LowerExtension(const std::u16string& path)
     const size_t slash = path.find_last_of(u"/\\");
     const size_t dot = path.rfind(u'.');
     if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return {};
-    std::u16string ext = path.substr(dot);
-    for (char16_t& c : ext)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    return ext;
+    return file::ToLowerAscii(path.substr(dot));
 }
 
 } // namespace
