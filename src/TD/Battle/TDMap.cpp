@@ -27,6 +27,24 @@ void EraseIf(std::vector<std::unique_ptr<T>>& list, Pred pred)
     list.erase(std::remove_if(list.begin(), list.end(), pred), list.end());
 }
 
+// Removes the entries at the ascending positions `ended` with the same moves,
+// in the same order, as EraseIf would make for them, so that the same objects
+// end in the same order, without looking at the entries that stay.
+template <class T>
+void EraseAt(std::vector<std::unique_ptr<T>>& list, const std::vector<uint32_t>& ended)
+{
+    if (ended.empty()) return;
+    size_t kept = ended.front(), next = 0;
+    for (size_t i = kept; i < list.size(); ++i) {
+        if (next < ended.size() && ended[next] == i) {
+            ++next;
+            continue;
+        }
+        list[kept++] = std::move(list[i]);
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+}
+
 std::u16string Wide(const std::string& text)
 {
     return base::ConvertToWide(text);
@@ -334,6 +352,7 @@ void TDMap::MakeCrowdRoom(size_t enemies)
     unitGrid.Reserve(enemies);
     burns.Reserve(enemies * kModifiersPerEnemy / 10);
     fieldModifiers.reserve(enemies * kModifiersPerEnemy);
+    mEndedFieldModifiers.reserve(enemies * kModifiersPerEnemy);
     for (const auto& tower : towers) tower->ReserveCandidates(enemies);
 }
 
@@ -402,8 +421,14 @@ void TDMap::Update(float dt)
     // No other field modifier reads what burning changes (health and the
     // timers of a hit), so the burns can wait for the end of the pass.
     burns.Gather();
-    for (size_t i = 0; i < fieldModifiers.size(); ++i)
-        if (fieldModifiers[i]->active) fieldModifiers[i]->Update(nullptr, s);
+    // A field modifier ends only in its own update: those that end are noted
+    // here, so that removing them needs no second look at every modifier.
+    mEndedFieldModifiers.clear();
+    for (size_t i = 0; i < fieldModifiers.size(); ++i) {
+        TDModifier& modifier = *fieldModifiers[i];
+        if (modifier.active) modifier.Update(nullptr, s);
+        if (!modifier.active) mEndedFieldModifiers.push_back(static_cast<uint32_t>(i));
+    }
     burns.Burn(units);
     towerHindrances.clear();
     for (const auto& unit : units)
@@ -428,7 +453,7 @@ void TDMap::Update(float dt)
             bullet->tower->animTime = 0.0f;
         }
     EraseIf(bullets, [](const auto& b) { return !b->alive; });
-    EraseIf(fieldModifiers, [](const auto& m) { return !m->active; });
+    EraseAt(fieldModifiers, mEndedFieldModifiers);
 
     UpdateWaves(s);
     for (const auto& unit : units) unit->slow = 0.0f;

@@ -12,6 +12,7 @@
 #include "TD/Battle/TDUnit.h"
 #include "TD/Battle/TDUnitGrid.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -362,6 +363,7 @@ private:
 
     TDBattleEvents* mEvents;
     std::unique_ptr<TDBattleEvents> mNoEvents;
+    std::vector<uint32_t> mEndedFieldModifiers;   // positions in fieldModifiers of those that ended this frame
     std::unique_ptr<TDProto> mUpgradedRow;
     int mScreenState = BeforeFirstLevel;
     std::unique_ptr<HUD> mHUD;
