@@ -4,8 +4,10 @@
 #include "TD/Battle/TDWaveProto.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What one level file may hold. Real levels stay far below every limit; a
@@ -28,10 +30,15 @@ constexpr float kScale = 1000.0f;         // a wave's time scale lies within ±k
 } // namespace TDLevelLimits
 
 // The static content of one level file: path graph, build spots, budget,
-// artwork folder and waves. Filled by TDLevelReader; an empty level (nothing
-// parsed) is a valid value.
+// artwork folder and waves. Filled by TDLevelReader, which indexes the
+// points by id once they are read; an empty level (nothing parsed) is a
+// valid value.
 struct TDLevel {
     std::vector<TDPoint> points;
+    // (id, index in `points` of the first point with that id), by id: an
+    // enemy looks its route's points up every frame. Empty for a level whose
+    // points were not indexed; then lookups go through `points`.
+    std::vector<std::pair<int, uint32_t>> pointsById;
     std::vector<TDLink> links;
     std::vector<TDSpot> spots;
     int budget = 0;
@@ -39,8 +46,10 @@ struct TDLevel {
     float wavesOffset = 0.0f;
     std::vector<std::unique_ptr<TDWaveProto>> waves;   // only waves with at least one entry
 
+    // The first point with the id; null or -1 when none has it.
     const TDPoint* FindPoint(int id) const;
     int FindPointIndex(int id) const;
+    void IndexPoints();
     // First point whose parameter `name` equals 1.
     const TDPoint* FirstPointWith(const char* name) const;
     const TDPoint* SpawnPoint() const { return FirstPointWith("spawn"); }

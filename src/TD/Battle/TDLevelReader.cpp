@@ -18,9 +18,24 @@ const TDPoint* TDLevel::FindPoint(int id) const
 
 int TDLevel::FindPointIndex(int id) const
 {
-    for (size_t i = 0; i < points.size(); ++i)
-        if (points[i].id == id) return static_cast<int>(i);
-    return -1;
+    if (pointsById.empty()) {
+        for (size_t i = 0; i < points.size(); ++i)
+            if (points[i].id == id) return static_cast<int>(i);
+        return -1;
+    }
+    const auto found = std::lower_bound(pointsById.begin(), pointsById.end(), id,
+                                        [](const std::pair<int, uint32_t>& entry, int value) { return entry.first < value; });
+    return found != pointsById.end() && found->first == id ? static_cast<int>(found->second) : -1;
+}
+
+void TDLevel::IndexPoints()
+{
+    pointsById.clear();
+    pointsById.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i) pointsById.emplace_back(points[i].id, static_cast<uint32_t>(i));
+    // Stable: of points that share an id, the first stays first.
+    std::stable_sort(pointsById.begin(), pointsById.end(),
+                     [](const std::pair<int, uint32_t>& a, const std::pair<int, uint32_t>& b) { return a.first < b.first; });
 }
 
 const TDPoint* TDLevel::FirstPointWith(const char* name) const
@@ -148,6 +163,7 @@ bool Parse(std::string_view text, TDLevel& out)
             KV_LOG(u"new td point (%g, %g)#%d!\n") << point.x << point.y << point.id;
             out.points.push_back(std::move(point));
         }
+        out.IndexPoints();
     }
 
     if (const tinyxml2::XMLElement* links = map->FirstChildElement("links")) {

@@ -53,6 +53,26 @@ TEST(LevelReaderTest, SpotsPointsAndArtwork)
     EXPECT_EQ(level.artworkFolder, "td/data/levels/l2");
 }
 
+// The reader's index by id finds what a look through the list finds: the
+// first point of a shared id, and nothing for an id no point has.
+TEST(LevelReaderTest, PointsAreFoundByIdTheFirstOfASharedOneFirst)
+{
+    const std::string xml = "<map><points><p id='9' x='1' y='1'/><p id='2' x='2' y='2'/>"
+                            "<p id='9' x='3' y='3'/><p id='-4' x='4' y='4'/><p x='5' y='5'/></points></map>";
+    const TDLevel level = ParsedLevel(xml);
+    ASSERT_EQ(level.pointsById.size(), 5u);
+    TDLevel unindexed = ParsedLevel(xml);
+    unindexed.pointsById.clear();
+    for (const TDLevel* searched : {&level, static_cast<const TDLevel*>(&unindexed)}) {
+        EXPECT_EQ(searched->FindPoint(9), &searched->points[0]);
+        EXPECT_EQ(searched->FindPointIndex(2), 1);
+        EXPECT_EQ(searched->FindPointIndex(-4), 3);
+        EXPECT_EQ(searched->FindPointIndex(0), 4) << "a point without an id has id 0";
+        EXPECT_EQ(searched->FindPoint(3), nullptr);
+        EXPECT_EQ(searched->FindPointIndex(100), -1);
+    }
+}
+
 TEST(LevelReaderTest, BrokenOrMissingLevelIsNeverWon)
 {
     Battle broken;
