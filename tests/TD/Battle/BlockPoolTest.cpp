@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -46,6 +47,31 @@ TEST(BlockPoolTest, FreedBlocksServeTheNextObjectsOfTheirSize)
 
     const std::size_t sizes[] = {1u, 16u, 17u, 100u, 112u, 512u};
     for (std::size_t i = 0; i < blocks.size(); ++i) TDBlockPool::Release(blocks[i], sizes[i]);
+}
+
+// A class that runs dry takes a chunk from the heap and hands its blocks out
+// one by one; a reservation links a further chunk. Across both, no block is
+// handed out twice and none overlaps another.
+TEST(BlockPoolTest, ChunksTakenWhenDryOrReservedHandOutEveryBlockOnce)
+{
+    if (!TDBlockPool::kPooled) GTEST_SKIP() << "the address sanitizer build hands every block to the heap";
+    constexpr std::size_t kSize = 200, kBlock = 208;   // a class of 208-byte blocks
+    std::vector<char*> blocks;
+    auto take = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            char* block = static_cast<char*>(TDBlockPool::Allocate(kSize));
+            std::memset(block, 0x5A, kSize);
+            blocks.push_back(block);
+        }
+    };
+    take(300);   // several chunks taken as the class runs dry
+    TDBlockPool::Reserve(kSize, 1000);
+    take(700);
+    std::vector<char*> sorted = blocks;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        ASSERT_GE(static_cast<std::size_t>(sorted[i] - sorted[i - 1]), kBlock) << "blocks " << i - 1 << " and " << i;
+    for (char* block : blocks) TDBlockPool::Release(block, kSize);
 }
 
 } // namespace
