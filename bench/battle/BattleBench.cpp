@@ -9,9 +9,12 @@
 // shots, root shots, instant teleport beams, gold income and magic boost,
 // with their projectiles and the modifiers they leave.
 // The 4N field is four times as long (and its enemies four times as fast),
-// so that enemies stand as densely as in the N field: area effects then hit
-// as many enemies per shot in both, and what is measured is how the frame
-// grows with the number of enemies.
+// so that enemies enter it as densely as the N field. The towers beside the
+// first screen hold most of them there, though: about 3,700 of the 4,000
+// stand on that screen against all 1,000 of N, so the 4N crowd there is two
+// to three times as dense, and area effects, abilities and targeting meet
+// more enemies each; what is measured is how the frame grows with the
+// number of enemies under the same towers.
 // Prints, per run: the peak counts, the mean and 99th-percentile update
 // time, on the wall clock and in processor time of the thread (on a machine
 // shared with other work the wall clock also counts the time the thread
