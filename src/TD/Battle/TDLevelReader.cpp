@@ -23,8 +23,7 @@ int TDLevel::FindPointIndex(int id) const
             if (points[i].id == id) return static_cast<int>(i);
         return -1;
     }
-    const auto found = std::lower_bound(pointsById.begin(), pointsById.end(), id,
-                                        [](const std::pair<int, uint32_t>& entry, int value) { return entry.first < value; });
+    const auto found = std::ranges::lower_bound(pointsById, id, {}, &std::pair<int, uint32_t>::first);
     return found != pointsById.end() && found->first == id ? static_cast<int>(found->second) : -1;
 }
 
@@ -34,8 +33,7 @@ void TDLevel::IndexPoints()
     pointsById.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i) pointsById.emplace_back(points[i].id, static_cast<uint32_t>(i));
     // Stable: of points that share an id, the first stays first.
-    std::stable_sort(pointsById.begin(), pointsById.end(),
-                     [](const std::pair<int, uint32_t>& a, const std::pair<int, uint32_t>& b) { return a.first < b.first; });
+    std::ranges::stable_sort(pointsById, {}, &std::pair<int, uint32_t>::first);
 }
 
 const TDPoint* TDLevel::FirstPointWith(const char* name) const
