@@ -152,8 +152,7 @@ void TDTower::Update(float dt)
     waitTimer = std::max(0.0f, waitTimer - dt);
     reloadTimer = std::max(0.0f, reloadTimer - dt);
 
-    UpdateTargeting();
-    const std::vector<TDUnit*>& candidates = mCandidates;
+    const bool inRange = UpdateTargeting();
 
     if (target && state != AfterTeleport && state != HoldingLob) {
         float wanted = std::atan2(target->y - y, target->x - x) * 180.0f / 3.1415927f;
@@ -162,7 +161,7 @@ void TDTower::Update(float dt)
         if (std::floor(wanted / kSector) != std::floor(targetAngle / kSector)) targetAngle = wanted;
     }
     if (Sector(angle) != Sector(targetAngle)) Turn(dt);
-    if (Sector(angle) == Sector(targetAngle) && !candidates.empty() && state == Aiming) {
+    if (Sector(angle) == Sector(targetAngle) && inRange && state == Aiming) {
         angle = targetAngle;
         if (reloadTimer <= 0.0f) {
             state = Firing;
@@ -254,6 +253,14 @@ void TDTower::Turn(float dt)
         angle = turned;
 }
 
+bool TDTower::CanAim(const TDUnit& unit, float reachSquared, bool hitsAir) const
+{
+    const float dx = unit.x - x, dy = unit.y - y;
+    if (dx * dx + dy * dy >= reachSquared) return false;
+    if (unit.invisibleTimer > 0.0f || unit.IsDying() || !unit.active) return false;
+    return hitsAir || !unit.TypeRow().air;
+}
+
 void TDTower::CollectCandidates(float extra, std::vector<TDUnit*>& out)
 {
     out.clear();
@@ -265,42 +272,50 @@ void TDTower::CollectCandidates(float extra, std::vector<TDUnit*>& out)
             list->reserve(map.units.size() + map.units.size() / 2);
     const float reach = Range() + extra;
     if (!(reach > 0.0f)) return;
-    // Squared distances: this scan runs for every tower over every enemy.
     const float reachSquared = reach * reach;
     const bool hitsAir = TierRow().air;
     map.unitGrid.ForNear(map.units, x, y, reach, TDUnitGrid::ListOrder, map.nearbyUnits, [&](TDUnit& unit) {
-        const float dx = unit.x - x, dy = unit.y - y;
-        if (dx * dx + dy * dy >= reachSquared) return;
-        if (unit.invisibleTimer > 0.0f || unit.IsDying() || !unit.active) return;
-        if (!hitsAir && unit.TypeRow().air) return;
-        out.push_back(&unit);
+        if (CanAim(unit, reachSquared, hitsAir)) out.push_back(&unit);
     });
 }
 
-void TDTower::UpdateTargeting()
+bool TDTower::UpdateTargeting()
 {
     if (TierRow().strength == -1.0f) {
         target = nullptr;
-        mCandidates.clear();
-        return;
+        return false;
+    }
+    // A target still in range stays the target unless the player's chosen
+    // enemy has come into range: the choice among all candidates would pick
+    // it again, so they need not be gathered. The field's list holds every
+    // enemy a tower aims at until it is released.
+    const float reach = Range();
+    const float reachSquared = reach * reach;
+    const bool hitsAir = TierRow().air;
+    TDUnit* focused = map.focusedEnemy;
+    if (target && reach > 0.0f && CanAim(*target, reachSquared, hitsAir) &&
+        (!focused || focused == target || !CanAim(*focused, reachSquared, hitsAir))) {
+        if (state == Idle) state = Aiming;
+        return true;
     }
     CollectCandidates(0.0f, mCandidates);
     if (!mCandidates.empty()) {
         target = Pick(mCandidates, true);
         if (state == Idle) state = Aiming;
-        return;
+        return true;
     }
     CollectCandidates(100.0f, mApproaching);
     if (!mApproaching.empty()) {
         target = Pick(mApproaching, false);
         state = Aiming;
-        return;
+        return false;
     }
     if (target) ClearTarget();
     if (state == Idle) {
         state = Turning;
         targetAngle = Random() * 360.0f;
     }
+    return false;
 }
 
 TDUnit* TDTower::Pick(const std::vector<TDUnit*>& candidates, bool primary)

@@ -75,8 +75,12 @@ public:
     std::vector<std::unique_ptr<TDModifier>> modifiers;
 
 private:
-    // Fills mCandidates with the enemies in range and picks the target.
-    void UpdateTargeting();
+    // Picks the target among the enemies in range, or failing them among
+    // those a little beyond it; true when an enemy is in range.
+    bool UpdateTargeting();
+    // Whether the tower can aim at `unit`, within a reach given squared
+    // (this runs for every tower over every enemy near it).
+    bool CanAim(const TDUnit& unit, float reachSquared, bool hitsAir) const;
     void CollectCandidates(float extra, std::vector<TDUnit*>& out);
     TDUnit* Pick(const std::vector<TDUnit*>& candidates, bool primary);
     bool NearAbility(bool blocktower) const;

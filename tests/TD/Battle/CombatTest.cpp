@@ -202,6 +202,41 @@ TEST(TowerTest, PrimaryPickPrefersFlyersThenLowestHealthThenNearest)
     EXPECT_EQ(t.target, &middle);
 }
 
+TEST(TowerTest, TargetIsKeptWhileInRangeUnlessTheChosenEnemyComesIntoRange)
+{
+    Battle battle;
+    ASSERT_TRUE(battle.Start(Quiet()));
+    battle.map->level.spots[0].SetParam("radius_mult", "3");   // radius 300
+    TDTower& tower = *battle.map->BuildTower(100, 0);
+    TDUnit& first = battle.Spawn(1, 400, 280);
+    tower.Update(0.01f);
+    ASSERT_EQ(tower.target, &first);
+
+    // A weaker enemy does not take the aim from a target still in range.
+    TDUnit& weaker = battle.Spawn(1, 400, 270);
+    weaker.health = 1;
+    tower.Update(0.01f);
+    EXPECT_EQ(tower.target, &first);
+
+    // The player's chosen enemy does, once it is in range.
+    TDUnit& chosen = battle.Spawn(1, 400, 700);
+    battle.map->focusedEnemy = &chosen;
+    tower.Update(0.01f);
+    EXPECT_EQ(tower.target, &first);
+    chosen.y = 290;
+    tower.Update(0.01f);
+    EXPECT_EQ(tower.target, &chosen);
+
+    // A target gone invisible or out of range is given up for the best of the rest.
+    battle.map->focusedEnemy = nullptr;
+    chosen.invisibleTimer = 1.0f;
+    tower.Update(0.01f);
+    EXPECT_EQ(tower.target, &weaker);
+    weaker.y = 700;
+    tower.Update(0.01f);
+    EXPECT_EQ(tower.target, &first);
+}
+
 TEST(ProjectileTest, FalloffImmunityAndFastFlight)
 {
     Battle battle;
