@@ -240,7 +240,8 @@ void TDMap::ClearField()
     bullets.clear();
     fieldModifiers.clear();
     units.clear();
-    towerHindrances.clear();
+    towerBlockers.clear();
+    towerDebuffers.clear();
     towers.clear();
     drops.clear();
     focusedEnemy = nullptr;
@@ -430,16 +431,19 @@ void TDMap::Update(float dt)
         if (!modifier.active) mEndedFieldModifiers.push_back(static_cast<uint32_t>(i));
     }
     burns.Burn(units);
-    towerHindrances.clear();
-    for (const auto& unit : units)
-        if (unit->Proto().blocktower || unit->Proto().debufftower) towerHindrances.push_back(unit.get());
+    for (const auto& unit : units) {
+        const TDProto& row = unit->Proto();
+        if (row.blocktower) towerBlockers.push_back({unit.get(), row.r * 0.5f, row.speed});
+        if (row.debufftower) towerDebuffers.push_back({unit.get(), row.r, row.speed});
+    }
     for (size_t i = 0; i < towers.size(); ++i) {
         TDTower& tower = *towers[i];
         if (services.applyTowerLevelUpgrades) services.applyTowerLevelUpgrades(tower);
         tower.AddUpdateBonus();
         tower.Update(s);
     }
-    towerHindrances.clear();
+    towerBlockers.clear();
+    towerDebuffers.clear();
     // Until the enemies move only a teleported flyer changes its place, and
     // it clears the grid.
     for (size_t i = 0; i < units.size(); ++i) units[i]->UpdateModifiers(s);

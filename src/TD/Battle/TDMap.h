@@ -268,9 +268,9 @@ public:
     std::vector<int> hintSpawners;   // point ids of the shown hint frames
 
     std::vector<std::unique_ptr<TDUnit>> units;
-    // This frame's enemies that block or slow towers (rare), so that towers
-    // need not scan every enemy for them.
-    std::vector<const TDUnit*> towerHindrances;
+    // This frame's enemies that block towers and those that slow them
+    // (rare), so that towers need not scan every enemy for them.
+    std::vector<TDTowerHindrance> towerBlockers, towerDebuffers;
     std::vector<std::unique_ptr<TDTower>> towers;
     std::vector<std::unique_ptr<TDBullet>> bullets;
     std::vector<std::unique_ptr<TDModifier>> fieldModifiers;

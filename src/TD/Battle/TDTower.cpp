@@ -123,15 +123,11 @@ void TDTower::SetupModifiers()
     map.ReorderTowers();
 }
 
-bool TDTower::NearAbility(bool blocktower) const
+bool TDTower::NearAbility(const std::vector<TDTowerHindrance>& hindrances) const
 {
-    for (const TDUnit* unit : map.towerHindrances) {
-        const TDProto& row = unit->Proto();
-        if (!(blocktower ? row.blocktower : row.debufftower)) continue;
-        if (unit->slow == row.speed) continue;
-        const float reach = blocktower ? row.r * 0.5f : row.r;
-        if (unit->Distance(x, y) <= reach) return true;
-    }
+    // An enemy brought to a stop (slowed by all its speed) hinders no tower.
+    for (const TDTowerHindrance& hindrance : hindrances)
+        if (hindrance.unit->slow != hindrance.speed && hindrance.unit->Distance(x, y) <= hindrance.reach) return true;
     return false;
 }
 
@@ -145,9 +141,9 @@ void TDTower::Update(float dt)
         }
     }
 
-    disabled = !hammerBoosted && NearAbility(true);
+    disabled = !hammerBoosted && NearAbility(map.towerBlockers);
     if (disabled) return;
-    debuffed = NearAbility(false);
+    debuffed = NearAbility(map.towerDebuffers);
 
     waitTimer = std::max(0.0f, waitTimer - dt);
     reloadTimer = std::max(0.0f, reloadTimer - dt);

@@ -11,6 +11,14 @@ class TDUnit;
 
 // The additions to a tower's tier values, rebuilt every battlefield frame
 // (level upgrades, incremental updates, boosts).
+// An enemy that blocks or slows the towers within its reach; `speed` is its
+// row's, read once a frame.
+struct TDTowerHindrance {
+    const TDUnit* unit;
+    float reach;
+    float speed;
+};
+
 struct TDTowerBonus {
     float strength = 0.0f;
     float cooldown = 0.0f;
@@ -83,7 +91,7 @@ private:
     bool CanAim(const TDUnit& unit, float reachSquared, bool hitsAir) const;
     void CollectCandidates(float extra, std::vector<TDUnit*>& out);
     TDUnit* Pick(const std::vector<TDUnit*>& candidates, bool primary);
-    bool NearAbility(bool blocktower) const;
+    bool NearAbility(const std::vector<TDTowerHindrance>& hindrances) const;
     void Turn(float dt);
     int FrameCount(const char* animation) const;
 

@@ -237,6 +237,35 @@ TEST(TowerTest, TargetIsKeptWhileInRangeUnlessTheChosenEnemyComesIntoRange)
     EXPECT_EQ(tower.target, &first);
 }
 
+TEST(TowerTest, EnemiesAroundBlockOrSlowItUnlessBroughtToAStop)
+{
+    // 7 blocks the towers within half its r, 8 slows those within its r.
+    const std::string units = "id;parent;levelid;health;speed;cost;strength;fps;r;blocktower;debufftower\n"
+                              "7;-1;0;100;50;10;1;10;200;1;0\n"
+                              "8;-1;0;100;50;10;1;10;200;0;1\n";
+    const struct {
+        int id;
+        float distance;
+        bool stopped;
+        bool disabled, debuffed;
+    } cases[] = {
+        {7, 90.0f, false, true, false},   {7, 110.0f, false, false, false}, {7, 90.0f, true, false, false},
+        {8, 190.0f, false, false, true}, {8, 210.0f, false, false, false}, {8, 190.0f, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "enemy " << c.id << " at " << c.distance << (c.stopped ? ", stopped" : ""));
+        Battle battle;
+        battle.protos.Build(units, Battle::kTowers, Battle::kAmmo);
+        ASSERT_TRUE(battle.Start(Battle::Track(Battle::Wave(7, 1, 10000))));
+        TDTower& tower = *battle.map->BuildTower(100, 0);   // at (400, 250)
+        TDUnit& unit = battle.Spawn(c.id, 400.0f, 250.0f + c.distance);
+        if (c.stopped) unit.slow = 50.0f;
+        battle.map->Update(0.001f);
+        EXPECT_EQ(tower.disabled, c.disabled);
+        EXPECT_EQ(tower.debuffed, c.debuffed);
+    }
+}
+
 TEST(ProjectileTest, FalloffImmunityAndFastFlight)
 {
     Battle battle;
