@@ -5,7 +5,7 @@
 #include <cmath>
 
 TDModifier::TDModifier(TDMap& map_, std::string name_, float value_, float duration_, TDTower* tower_)
-    : map(map_), name(std::move(name_)), value(value_), duration(duration_), tower(tower_)
+    : duration(duration_), value(value_), tower(tower_), map(map_), name(std::move(name_))
 {
 }
 

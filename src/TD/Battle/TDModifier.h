@@ -33,19 +33,22 @@ public:
     // Within the area: the stored radius is a diameter.
     bool InArea(const TDUnit& unit) const;
 
-    TDMap& map;
-    std::string name;
-    float value = 0.0f;
+    // What every update reads comes first, beside the object's type: a
+    // crowded field updates tens of thousands of modifiers a frame, each a
+    // visit to memory of its own.
+    bool active = true;
     float duration = -1.0f;
     float elapsed = 0.0f;
     float tick = 0.0f;
     float interval = -1.0f;
-    bool active = true;
+    float value = 0.0f;
     bool ability = false;
-    TDTower* tower = nullptr;
-    int phase = 0;
     bool hasArea = false;
+    int phase = 0;
     float areaX = 0.0f;
     float areaY = 0.0f;
     float areaRadius = 0.0f;
+    TDTower* tower = nullptr;
+    TDMap& map;
+    std::string name;
 };
