@@ -9,8 +9,6 @@ struct TDSpot;
 class TDMap;
 class TDUnit;
 
-// The additions to a tower's tier values, rebuilt every battlefield frame
-// (level upgrades, incremental updates, boosts).
 // An enemy that blocks or slows the towers within its reach; `speed` is its
 // row's, read once a frame.
 struct TDTowerHindrance {
@@ -19,6 +17,8 @@ struct TDTowerHindrance {
     float speed;
 };
 
+// The additions to a tower's tier values, rebuilt every battlefield frame
+// (level upgrades, incremental updates, boosts).
 struct TDTowerBonus {
     float strength = 0.0f;
     float cooldown = 0.0f;
