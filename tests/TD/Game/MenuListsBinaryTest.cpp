@@ -21,8 +21,11 @@ std::string ProfilesFixture()
            levels + "</levels></Profile></Profiles>\n";
 }
 
-// The shared start, then a moment for the menu's buttons to settle.
-const std::string kToMainMenu = std::string(gametest::kSkipToMainMenu) + "wait 0.5\n";
+// The shared start, then a moment for the menu's buttons to settle. Every
+// frame lasts 20 ms for the game and the waits, so that the screens'
+// animations are as far along at each click on a loaded machine (whose long
+// frames the game's clock would otherwise cut short) as on a quiet one.
+const std::string kToMainMenu = "fixed_frame_time 0.02\n" + std::string(gametest::kSkipToMainMenu) + "wait 0.5\n";
 
 class MenuListsBinaryTest : public gametest::GameBinaryTest {
 protected:
