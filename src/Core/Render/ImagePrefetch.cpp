@@ -128,6 +128,12 @@ void ImagePrefetch::Finish()
     // that the list of what a start-up loads has drifted from the data.
     if (!mByPath.empty())
         KV_LOG(u"%d prefetched pictures were never asked for\n") << static_cast<int>(mByPath.size());
+    Cancel();
+}
+
+void ImagePrefetch::Cancel()
+{
+    Stop();
     mByPath.clear();
     mQueue.clear();
     mNext = 0;

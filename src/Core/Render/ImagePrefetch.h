@@ -43,6 +43,9 @@ public:
 
     // Stops the worker and lets go of every picture nobody took.
     void Finish();
+    // The same without a word about the pictures nobody took: for a start
+    // that ends before it could ask for them.
+    void Cancel();
 
     // Pictures queued and not taken yet.
     size_t Pending() const;

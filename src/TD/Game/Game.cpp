@@ -44,6 +44,11 @@ Game::Game() : framework::GameApplication(u"Tallmere", u"Fennimar") {}
 
 Game::~Game()
 {
+    // A start that ends before its main menu stands (the graphics driver
+    // failed) stops decoding before the process reports why: the report's
+    // box may be shown by a forked copy of the process, which must not
+    // inherit a lock the worker held at that moment.
+    if (mPrefetching) render::ImagePrefetch::Instance().Cancel();
     SetRootFrame(nullptr);
     mRootBoard = nullptr;
     render::ParticleSystem::Instance().ReleaseAtlases();

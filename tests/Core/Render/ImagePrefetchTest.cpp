@@ -77,6 +77,28 @@ TEST_F(ImagePrefetchTest, LoadsTakeTheDecodedPicturesAndLeaveDamagedOnesToTheUsu
     EXPECT_EQ(prefetch.Take(Path("b.png")), nullptr);
 }
 
+TEST_F(ImagePrefetchTest, CancelStopsTheWorkerAndDropsEverythingQuietly)
+{
+    static std::u16string logged;
+    base::MainLog::Instance().AddPlainOutput(new test::CaptureOutput(&logged));
+    for (int i = 1; i <= 20; ++i) {
+        const std::string name = "c" + std::to_string(i) + ".png";
+        Write(name, test::MakePng(32, 32, std::vector<uint32_t>(32 * 32, 0xFF000000u + i)));
+    }
+    render::ImagePrefetch& prefetch = render::ImagePrefetch::Instance();
+    prefetch.AddFolder(base::ConvertToWide(dir.string()) + u"/");
+    EXPECT_EQ(prefetch.Pending(), 20u);
+    prefetch.Cancel();
+    EXPECT_EQ(prefetch.Pending(), 0u);
+    EXPECT_EQ(prefetch.Take(Path("c1.png")), nullptr);
+    EXPECT_EQ(logged.find(u"never asked for"), std::u16string::npos) << base::ConvertToNarrow(logged);
+
+    // The prefetcher serves a later start as before.
+    prefetch.AddFile(Path("c2.png"));
+    EXPECT_NE(prefetch.Take(Path("c2.png")), nullptr);
+    prefetch.Finish();
+}
+
 TEST_F(ImagePrefetchTest, PicturesTakenInAnyOrderWhileTheWorkerRunsAreTheirOwn)
 {
     // The last ones are usually taken before the worker reaches them and the
