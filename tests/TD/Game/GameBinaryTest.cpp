@@ -58,7 +58,11 @@ TEST_F(GameBinaryTest, DamagedProfileMessageOpensOverTheMainMenuAndClosesWithACl
 TEST_F(GameBinaryTest, LogosIntroAndMainMenuFollowEachOtherAndQuitEnds)
 {
     std::string output;
-    ASSERT_EQ(Play("wait_state 12 10\n"
+    // Every frame lasts 20 ms for the game and the waits: on a loaded
+    // machine a long frame could finish the second logo's fade between the
+    // two clicks, and the second would skip the intro as well.
+    ASSERT_EQ(Play("fixed_frame_time 0.02\n"
+                   "wait_state 12 10\n"
                    "wait 1.2\n"
                    "screenshot splash.png\n"
                    // One click skips one logo: the second one shows, fading in.
