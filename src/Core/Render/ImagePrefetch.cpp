@@ -123,7 +123,6 @@ std::unique_ptr<ImageData> ImagePrefetch::Take(const std::u16string& path)
 
 void ImagePrefetch::Finish()
 {
-    Stop();
     // A picture prefetched for nothing is only wasted work, but it tells
     // that the list of what a start-up loads has drifted from the data.
     if (!mByPath.empty())

@@ -257,7 +257,7 @@ bool TDTower::CanAim(const TDUnit& unit, float reachSquared, bool hitsAir) const
     return hitsAir || !unit.TypeRow().air;
 }
 
-void TDTower::CollectCandidates(float extra, std::vector<TDUnit*>& out)
+void TDTower::CollectCandidates(float reach, std::vector<TDUnit*>& out)
 {
     out.clear();
     // Room for the whole field and half again, for every list of the tower
@@ -266,7 +266,6 @@ void TDTower::CollectCandidates(float extra, std::vector<TDUnit*>& out)
     if (out.capacity() < map.units.size())
         for (std::vector<TDUnit*>* list : {&mCandidates, &mApproaching, &mPool})
             list->reserve(map.units.size() + map.units.size() / 2);
-    const float reach = Range() + extra;
     if (!(reach > 0.0f)) return;
     const float reachSquared = reach * reach;
     const bool hitsAir = TierRow().air;
@@ -285,22 +284,22 @@ bool TDTower::UpdateTargeting()
     // enemy has come into range: the choice among all candidates would pick
     // it again, so they need not be gathered. The field's list holds every
     // enemy a tower aims at until it is released.
-    const float reach = Range();
-    const float reachSquared = reach * reach;
+    const float range = Range();
+    const float rangeSquared = range * range;
     const bool hitsAir = TierRow().air;
     TDUnit* focused = map.focusedEnemy;
-    if (target && reach > 0.0f && CanAim(*target, reachSquared, hitsAir) &&
-        (!focused || focused == target || !CanAim(*focused, reachSquared, hitsAir))) {
+    if (target && range > 0.0f && CanAim(*target, rangeSquared, hitsAir) &&
+        (!focused || focused == target || !CanAim(*focused, rangeSquared, hitsAir))) {
         if (state == Idle) state = Aiming;
         return true;
     }
-    CollectCandidates(0.0f, mCandidates);
+    CollectCandidates(range, mCandidates);
     if (!mCandidates.empty()) {
         target = Pick(mCandidates, true);
         if (state == Idle) state = Aiming;
         return true;
     }
-    CollectCandidates(100.0f, mApproaching);
+    CollectCandidates(range + kApproach, mApproaching);
     if (!mApproaching.empty()) {
         target = Pick(mApproaching, false);
         state = Aiming;

@@ -89,11 +89,14 @@ private:
     // Whether the tower can aim at `unit`, within a reach given squared
     // (this runs for every tower over every enemy near it).
     bool CanAim(const TDUnit& unit, float reachSquared, bool hitsAir) const;
-    void CollectCandidates(float extra, std::vector<TDUnit*>& out);
+    // Fills `out` with the enemies the tower can aim at within `reach`.
+    void CollectCandidates(float reach, std::vector<TDUnit*>& out);
     TDUnit* Pick(const std::vector<TDUnit*>& candidates, bool primary);
     bool NearAbility(const std::vector<TDTowerHindrance>& hindrances) const;
     void Turn(float dt);
     int FrameCount(const char* animation) const;
+
+    static constexpr float kApproach = 100.0f;   // how far beyond its range a tower turns to an enemy
 
     // Lists of every frame's targeting, kept so that their storage is reused.
     std::vector<TDUnit*> mCandidates, mApproaching, mPool;

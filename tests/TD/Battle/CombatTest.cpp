@@ -105,6 +105,13 @@ TEST(EnemyTest, CarrierReleasesThreeUnitsAroundItsProgress)
     EXPECT_EQ(battle.map->units[2]->walk.routeIndex, 1);
 }
 
+// Tower 100 on spot 0, at (400, 250), its radius tripled to 300.
+TDTower& WideTower(Battle& battle)
+{
+    battle.map->level.spots[0].SetParam("radius_mult", "3");
+    return *battle.map->BuildTower(100, 0);
+}
+
 TEST(TowerTest, RangeDamageAndReload)
 {
     Battle battle;
@@ -170,8 +177,7 @@ TEST(TowerTest, PrimaryPickPrefersFlyersThenLowestHealthThenNearest)
 {
     Battle battle;
     ASSERT_TRUE(battle.Start(Quiet()));
-    battle.map->level.spots[0].SetParam("radius_mult", "3");   // radius 300
-    TDTower& tower = *battle.map->BuildTower(100, 0);
+    TDTower& tower = WideTower(battle);
     TDUnit& weak = battle.Spawn(1, 400, 280);
     battle.Spawn(1, 400, 270).health = 7;
     weak.health = 5;
@@ -192,8 +198,7 @@ TEST(TowerTest, PrimaryPickPrefersFlyersThenLowestHealthThenNearest)
 
     Battle ties;
     ASSERT_TRUE(ties.Start(Quiet()));
-    ties.map->level.spots[0].SetParam("radius_mult", "3");
-    TDTower& t = *ties.map->BuildTower(100, 0);
+    TDTower& t = WideTower(ties);
     ties.Spawn(1, 400, 280).health = 5;   // distance 30
     TDUnit& middle = ties.Spawn(1, 400, 270);   // distance 20
     middle.health = 5;
@@ -206,8 +211,7 @@ TEST(TowerTest, TargetIsKeptWhileInRangeUnlessTheChosenEnemyComesIntoRange)
 {
     Battle battle;
     ASSERT_TRUE(battle.Start(Quiet()));
-    battle.map->level.spots[0].SetParam("radius_mult", "3");   // radius 300
-    TDTower& tower = *battle.map->BuildTower(100, 0);
+    TDTower& tower = WideTower(battle);
     TDUnit& first = battle.Spawn(1, 400, 280);
     tower.Update(0.01f);
     ASSERT_EQ(tower.target, &first);
