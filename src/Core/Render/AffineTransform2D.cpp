@@ -30,7 +30,9 @@ struct CheapSteps {
 
 CheapSteps StepsOf(const float pre[2], bool hasScale, const float scale[2], const float post[2])
 {
-    return {Significant(pre) ? pre : nullptr, hasScale ? scale : nullptr, Significant(post) ? post : nullptr};
+    // Multiplying by one changes nothing, to the bit: a drawing at its own size skips it.
+    const bool scales = hasScale && (scale[0] != 1.0f || scale[1] != 1.0f);
+    return {Significant(pre) ? pre : nullptr, scales ? scale : nullptr, Significant(post) ? post : nullptr};
 }
 
 void ApplyCheap(const CheapSteps& steps, float& x, float& y)

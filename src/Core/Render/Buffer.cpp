@@ -41,21 +41,4 @@ KVResultEnum Buffer::Unlock()
     return KV_OK;
 }
 
-uint32_t Buffer::Room(uint32_t align) const
-{
-    const uint32_t cursor = mLocked ? mCursor : 0;
-    const uint64_t aligned = (static_cast<uint64_t>(cursor) + align - 1) / align * align;
-    return aligned >= mCapacity ? 0 : mCapacity - static_cast<uint32_t>(aligned);
-}
-
-bool Buffer::Take(uint32_t count, void** out, uint32_t* first, uint32_t align)
-{
-    if (!mLocked || align == 0 || Room(align) < count) return false;
-    const uint32_t aligned = (mCursor + align - 1) / align * align;
-    *out = mStaging.get() + static_cast<size_t>(aligned) * mStride;
-    *first = aligned;
-    mCursor = aligned + count;
-    return true;
-}
-
 } // namespace render

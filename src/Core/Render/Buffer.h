@@ -41,12 +41,35 @@ public:
     const uint8_t* Data() const { return mStaging.get(); }
 
     // Hands out `count` elements at the cursor rounded up to a multiple of
-    // `align`; false when they do not fit.
-    bool Take(uint32_t count, void** out, uint32_t* first, uint32_t align = 1);
-    // Elements still free after aligning the cursor.
-    uint32_t Room(uint32_t align = 1) const;
+    // `align` (a power of two); false when they do not fit. Every sprite
+    // takes its vertices here, so both stay in the header.
+    bool Take(uint32_t count, void** out, uint32_t* first, uint32_t align = 1)
+    {
+        if (!mLocked || !IsPowerOfTwo(align) || Room(align) < count) return false;
+        const uint32_t aligned = AlignedCursor(align);
+        *out = mStaging.get() + static_cast<size_t>(aligned) * mStride;
+        *first = aligned;
+        mCursor = aligned + count;
+        return true;
+    }
+    // Elements still free after aligning the cursor (none for an `align`
+    // that is not a power of two).
+    uint32_t Room(uint32_t align = 1) const
+    {
+        if (!IsPowerOfTwo(align)) return 0;
+        const uint64_t aligned = AlignedCursor(align);
+        return aligned >= mCapacity ? 0 : mCapacity - static_cast<uint32_t>(aligned);
+    }
 
 protected:
+    static bool IsPowerOfTwo(uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
+    // The cursor (0 while unlocked) rounded up to `align`, a power of two.
+    uint64_t AlignedCursor(uint32_t align) const
+    {
+        const uint64_t cursor = mLocked ? mCursor : 0;
+        return (cursor + align - 1) & ~static_cast<uint64_t>(align - 1);
+    }
+
     Render* mRender;
     const VertexFormatRecord* mFormat = nullptr;
     uint32_t mCapacity = 0;

@@ -33,16 +33,20 @@ KVResultEnum BufferDoubleCache::BeginFrame()
     if (mInFrame) return KV_FAIL;
     mInFrame = true;
     mSide ^= 1;
+    mLast = nullptr;
     return KV_OK;
 }
 
 KVResultEnum BufferDoubleCache::TakeFrom(Buffer& buffer, uint32_t count, void** out, uint32_t* first, uint32_t align)
 {
     if (!buffer.IsLocked()) KV_RETURN_IF_FAILED(buffer.Lock());
-    return buffer.Take(count, out, first, align) ? KV_OK : KV_FAIL;
+    if (!buffer.Take(count, out, first, align)) return KV_FAIL;
+    mLast = &buffer;
+    return KV_OK;
 }
 
-KVResultEnum BufferDoubleCache::Allocate(uint32_t count, void** out, uint32_t* first, Buffer** buffer, uint32_t align)
+KVResultEnum BufferDoubleCache::AllocateAnywhere(uint32_t count, void** out, uint32_t* first, Buffer** buffer,
+                                                 uint32_t align)
 {
     if (!mInFrame || count == 0 || align == 0) return KV_FAIL;
     auto hasRoom = [count, align](Buffer* b) { return b && b->Room(align) >= count; };
@@ -69,6 +73,7 @@ KVResultEnum BufferDoubleCache::EndFrame()
 {
     if (!mInFrame) return KV_FAIL;
     mInFrame = false;
+    mLast = nullptr;
     KVResultEnum result = KV_OK;
     auto unlock = [&result](Buffer* b) {
         if (b && b->IsLocked() && b->Unlock() != KV_OK) result = KV_FAIL;

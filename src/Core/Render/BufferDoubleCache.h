@@ -1,4 +1,5 @@
 #pragma once
+#include "Core/Render/Buffer.h"
 #include "Core/Base/NoCopy.h"
 #include "Core/Base/Result.h"
 
@@ -27,8 +28,18 @@ public:
     KVResultEnum EndFrame();
 
     // `count` consecutive elements of one buffer: a writable pointer, the index of
-    // the first element within the buffer (a multiple of `align`) and the buffer itself.
-    KVResultEnum Allocate(uint32_t count, void** out, uint32_t* first, Buffer** buffer, uint32_t align = 1);
+    // the first element within the buffer (a multiple of `align`, a power of
+    // two) and the buffer itself. The buffer of the previous allocation is
+    // tried first: consecutive drawings then lie side by side and merge into
+    // one draw, and a sprite's vertices cost no search.
+    KVResultEnum Allocate(uint32_t count, void** out, uint32_t* first, Buffer** buffer, uint32_t align = 1)
+    {
+        if (mLast && count != 0 && mLast->Take(count, out, first, align)) {
+            *buffer = mLast;
+            return KV_OK;
+        }
+        return AllocateAnywhere(count, out, first, buffer, align);
+    }
 
     uint32_t ChunkCapacity() const { return mChunkCapacity; }
     uint32_t MainCapacity() const { return mMainCapacity; }
@@ -36,6 +47,7 @@ public:
 
 private:
     KVResultEnum CreateBuffer(uint32_t count, std::unique_ptr<Buffer>& out);
+    KVResultEnum AllocateAnywhere(uint32_t count, void** out, uint32_t* first, Buffer** buffer, uint32_t align);
     KVResultEnum TakeFrom(Buffer& buffer, uint32_t count, void** out, uint32_t* first, uint32_t align);
 
     Render* mRender;
@@ -47,6 +59,8 @@ private:
     std::vector<std::array<std::unique_ptr<Buffer>, 2>> mOverflow;
     int mSide = 0;
     bool mInFrame = false;
+    Buffer* mLast = nullptr; // served the latest allocation of this frame
+
 };
 
 } // namespace render

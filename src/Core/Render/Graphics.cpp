@@ -75,23 +75,23 @@ void Graphics::SetCustomShader(ShaderTextured* shader)
 
 void Graphics::SetBlendMode(int32_t mode)
 {
-    if (mode < BlendOpaque || mode > BlendAdditive) return;
+    if (mode < BlendOpaque || mode > BlendAdditive || mode == mState.blendMode) return;
     mState.blendMode = mode;
     mStateDirty = true;
 }
 
 void Graphics::SetClipRect(float x, float y, float width, float height)
 {
+    const float rect[4] = {x, y, width, height};
+    if (mState.scissorEnabled && std::equal(rect, rect + 4, mState.scissorRect)) return;
     mState.scissorEnabled = 1;
-    mState.scissorRect[0] = x;
-    mState.scissorRect[1] = y;
-    mState.scissorRect[2] = width;
-    mState.scissorRect[3] = height;
+    std::copy(rect, rect + 4, mState.scissorRect);
     mStateDirty = true;
 }
 
 void Graphics::ClearClipRect()
 {
+    if (!mState.scissorEnabled) return;
     mState.scissorEnabled = 0;
     mStateDirty = true;
 }
@@ -124,7 +124,24 @@ void Graphics::HandOverState(Shader* shader, Buffer* vertexBuffer, Buffer* index
     // renderer's pending state since this one last drew.
     mRender->SetPendingState(mState, false);
     mStateDirty = false;
+    mHandedSerial = mRender->PendingSerial();
+    mHandedBlend = mState.blendMode;
     if (shader) shader->SetProjection(Projection());
+}
+
+bool Graphics::IsHandedOver(const ShaderTextured* shader, const Texture* texture, bool exact, int32_t blendMode,
+                            const QuadBatch& batch) const
+{
+    // Nothing in this context changed since its last hand-over, nobody else
+    // replaced the renderer's pending state meanwhile, and the program still
+    // holds this texture and projection.
+    if (!shader || mStateDirty || mHandedSerial != mRender->PendingSerial() || mHandedBlend != blendMode ||
+        mState.shader != shader || mState.vertexBuffer != batch.vertexBuffer || mState.indexBuffer != batch.indexBuffer)
+        return false;
+    const ShaderTextureSampler* sampler = shader->TextureVariable();
+    const ShaderMatrixVariable* projection = shader->Projection();
+    return sampler && sampler->Get() == texture && sampler->IsPixelExact() == exact &&
+           (!projection || projection->Get() == Projection());
 }
 
 KVResultEnum Graphics::ApplyWorldTransform(void* vertices, const VertexFormatRecord& format, uint32_t count) const
@@ -141,6 +158,15 @@ void Graphics::PixelCentreAdjust(void* vertices, const VertexFormatRecord& forma
         pos[0] -= 0.5f;
         pos[1] -= 0.5f;
         if (hasZ) pos[2] = 0.0f;
+    }
+}
+
+void Graphics::PixelCentreAdjust(SVertex2D* vertices, uint32_t count)
+{
+    for (SVertex2D* v = vertices; v != vertices + count; ++v) {
+        v->x -= 0.5f;
+        v->y -= 0.5f;
+        v->z = 0.0f;
     }
 }
 
@@ -172,7 +198,13 @@ bool Graphics::QuadsArePixelExact(const SVertex2D* v, uint32_t quads, const Text
     // A thousandth of a texel off a texel centre changes a filtered colour by
     // far less than one step of 255.
     constexpr float kTolerance = 1e-3f;
-    auto whole = [](float a) { return std::fabs(a - std::nearbyint(a)) < kTolerance; };
+    // Adding and taking away 1.5 × 2^23 rounds to the nearest integer in
+    // two instructions (the library call costs more than the rest of the
+    // test); it holds below 2^22, far beyond any screen or texture.
+    auto whole = [](float a) {
+        constexpr float kRound = 12582912.0f, kLimit = 4194304.0f;
+        return std::fabs(a) < kLimit && std::fabs(a - ((a + kRound) - kRound)) < kTolerance;
+    };
     for (uint32_t q = 0; q < quads; ++q, v += 4) {
         if (v[0].w != 1.0f || v[1].w != 1.0f || v[2].w != 1.0f || v[3].w != 1.0f) return false;
         // Corners in drawing order: top left, top right, bottom right, bottom left, axis-aligned.
@@ -188,25 +220,47 @@ bool Graphics::QuadsArePixelExact(const SVertex2D* v, uint32_t quads, const Text
     return true;
 }
 
+ShaderTextured* Graphics::QuadShader(const Texture* texture, bool white) const
+{
+    ShaderTextured* plain = mRender->GetTexturedPlainShader();
+    if (mShaderMode != ShaderTexturedMult || !white || !plain) return mTexturedShader;
+    // A white quad joins a multiplying run already open on its texture
+    // rather than splitting it into two draws.
+    const ShaderTextureSampler* sampler = mTexturedShader->TextureVariable();
+    if (mRender->IsDrawPending() && mRender->PendingState().shader == mTexturedShader && sampler &&
+        sampler->Get() == texture)
+        return mTexturedShader;
+    return plain;
+}
+
 KVResultEnum Graphics::SubmitQuads(const QuadBatch& batch, Texture* texture, bool opaque)
 {
     if (batch.count == 0) return KV_OK;
     // Only the built-in programs: a custom one may sample elsewhere than at
-    // its texture coordinates, or compute its own alpha.
+    // its texture coordinates, or compute its own colour and alpha.
     const bool builtIn = mShaderMode != ShaderCustom;
     const bool exact = builtIn && QuadsArePixelExact(batch.vertices, batch.count, texture);
+    bool white = builtIn, fullAlpha = builtIn;
+    if (builtIn) {
+        for (const SVertex2D* v = batch.vertices; v != batch.vertices + batch.count * 4; ++v) {
+            white &= v->diffuse == 0xFFFFFFFFu;
+            fullAlpha &= v->diffuse >= 0xFF000000u;
+        }
+    }
     // Both built-in programs multiply the texel's alpha by the colour's: full
     // alpha on both gives full alpha, and blending it over anything returns
     // the source. Skipping the blend saves a read of the target per pixel.
     const int32_t blendMode = mState.blendMode;
-    if (builtIn && opaque && blendMode == BlendAlpha &&
-        std::all_of(batch.vertices, batch.vertices + batch.count * 4,
-                    [](const SVertex2D& v) { return v.diffuse >= 0xFF000000u; }))
-        mState.blendMode = BlendOpaque;
-    PixelCentreAdjust(batch.vertices, SVertex2D::Format(), batch.count * 4);
-    HandOverState(mTexturedShader, batch.vertexBuffer, batch.indexBuffer);
-    mState.blendMode = blendMode;
-    if (mTexturedShader) mTexturedShader->SetTexture(texture, exact);
+    const int32_t drawnBlend = opaque && fullAlpha && blendMode == BlendAlpha ? BlendOpaque : blendMode;
+    ShaderTextured* shader = QuadShader(texture, white);
+    PixelCentreAdjust(batch.vertices, batch.count * 4);
+    // Consecutive sprites of one run skip the hand-over: it would change nothing.
+    if (!IsHandedOver(shader, texture, exact, drawnBlend, batch)) {
+        mState.blendMode = drawnBlend;
+        HandOverState(shader, batch.vertexBuffer, batch.indexBuffer);
+        mState.blendMode = blendMode;
+        if (shader) shader->SetTexture(texture, exact);
+    }
     return mRender->AddIndexedDraw(PrimitiveTriangleList, batch.firstIndex, batch.count * 2, batch.firstVertex,
                                    batch.count * 4);
 }
@@ -347,14 +401,16 @@ KVResultEnum DrawImageParam::Commit(const DrawParam& owner)
     const float width = src[2], height = src[3];
     const float x0 = alignX == 1 ? -width : alignX == 2 ? -width / 2 : 0.0f;
     const float y0 = alignY == 1 ? -height : alignY == 2 ? -height / 2 : 0.0f;
-    // Texture coordinates relative to the image (which covers its whole texture,
-    // or its atlas region after AdjustTexCoords).
+    // Texture coordinates relative to the image, then mapped into its atlas
+    // region (where it has one).
     const float iw = static_cast<float>(std::max(image.Width(), 1));
     const float ih = static_cast<float>(std::max(image.Height(), 1));
     float u0 = src[0] / iw, u1 = (src[0] + width) / iw;
     float v0 = src[1] / ih, v1 = (src[1] + height) / ih;
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
+    image.MapTexCoord(u0, v0);
+    image.MapTexCoord(u1, v1);
     const uint32_t diffuse = context->PackedColour();
     const uint32_t specular = context->PackedTint();
     SVertex2D* v = batch.vertices;
@@ -363,7 +419,6 @@ KVResultEnum DrawImageParam::Commit(const DrawParam& owner)
     v[2] = {x0 + width, y0 + height, 0, 1, diffuse, specular, u1, v1};
     v[3] = {x0, y0 + height, 0, 1, diffuse, specular, u0, v1};
     const VertexFormatRecord& format = SVertex2D::Format();
-    KV_RETURN_IF_FAILED(image.AdjustTexCoords(v, 4, format));
     KV_RETURN_IF_FAILED(owner.TransformVertices(v, format, 4));
     KV_RETURN_IF_FAILED(context->ApplyWorldTransform(v, format, 4));
     return context->SubmitQuads(batch, texture, image.IsOpaque());

@@ -86,6 +86,8 @@ public:
     static bool QuadsArePixelExact(const SVertex2D* vertices, uint32_t quads, const Texture* texture);
     // Subtracts half a pixel from x and y and sets z to 0.
     static void PixelCentreAdjust(void* vertices, const VertexFormatRecord& format, uint32_t count);
+    // The same for sprite vertices, without looking their layout up (once per sprite).
+    static void PixelCentreAdjust(SVertex2D* vertices, uint32_t count);
 
     Render* GetRender() const { return mRender; }
     Texture* GetTarget() const { return mState.target; }
@@ -105,11 +107,21 @@ public:
     void HandOverState(Shader* shader, Buffer* vertexBuffer, Buffer* indexBuffer);
 
 private:
+    // The program for quads of `texture`; `white`: every vertex at full colour.
+    ShaderTextured* QuadShader(const Texture* texture, bool white) const;
+    // Whether handing quads over with these would change nothing: the
+    // renderer's pending state and the program's texture are still what this
+    // context last handed over.
+    bool IsHandedOver(const ShaderTextured* shader, const Texture* texture, bool exact, int32_t blendMode,
+                      const QuadBatch& batch) const;
+
     Render* mRender;
     Shader* mGeomShader;
     ShaderTextured* mTexturedShader;
     RenderStateBlock mState;
-    bool mStateDirty = true;
+    bool mStateDirty = true;    // mState differs from what was last handed over
+    uint32_t mHandedSerial = 0; // the renderer's pending-state serial after that hand-over
+    int32_t mHandedBlend = -1;  // the blend mode handed over (opaque quads may draw without blending)
     Font* mFont = nullptr;
     int mShaderMode = ShaderTexturedMult;
     float mColour[4] = {1, 1, 1, 1};

@@ -54,8 +54,7 @@ KVResultEnum Image::AdjustTexCoords(void* vertices, uint32_t count, const Vertex
     uint8_t* p = static_cast<uint8_t*>(vertices) + format.texCoord->offset;
     for (uint32_t i = 0; i < count; ++i, p += format.stride) {
         float* uv = reinterpret_cast<float*>(p);
-        uv[0] = uv[0] * mRegion[2] + mRegion[0];
-        uv[1] = uv[1] * mRegion[3] + mRegion[1];
+        MapTexCoord(uv[0], uv[1]);
     }
     return KV_OK;
 }

@@ -38,6 +38,12 @@ public:
     bool HitTestPixel(float x, float y) const;
     // Maps the image's own texture coordinates into its atlas region.
     KVResultEnum AdjustTexCoords(void* vertices, uint32_t count, const VertexFormatRecord& format) const;
+    void MapTexCoord(float& u, float& v) const
+    {
+        if (!mInRegion) return;
+        u = u * mRegion[2] + mRegion[0];
+        v = v * mRegion[3] + mRegion[1];
+    }
 
 private:
     resource::ResourceHandle<resource::ResourceTexture> mResource;

@@ -81,7 +81,7 @@ void Render::ReleaseCommon()
     mIndexCache32.reset();
     mQuadIndices.reset();
     for (Shader* shader : {mGeomShader, static_cast<Shader*>(mTexturedMultShader),
-                           static_cast<Shader*>(mTexturedTintShader)}) {
+                           static_cast<Shader*>(mTexturedTintShader), static_cast<Shader*>(mTexturedPlainShader)}) {
         if (!shader) continue;
         shader->UnLoad();
         delete shader;
@@ -89,6 +89,7 @@ void Render::ReleaseCommon()
     mGeomShader = nullptr;
     mTexturedMultShader = nullptr;
     mTexturedTintShader = nullptr;
+    mTexturedPlainShader = nullptr;
 }
 
 void Render::UnregisterBuffer(Buffer* b) { Erase(mBuffers, b); }
@@ -155,12 +156,15 @@ KVResultEnum Render::InitCommon(const RenderInitParams& params)
     Shader* geom = nullptr;
     Shader* mult = nullptr;
     Shader* tint = nullptr;
+    Shader* plain = nullptr;
     KV_RETURN_IF_FAILED(CreateBuiltinShader(&Render::CreateGeomShader, false, geom));
     mGeomShader = geom;
     KV_RETURN_IF_FAILED(CreateBuiltinShader(&Render::CreateTexturedMultShader, true, mult));
     mTexturedMultShader = static_cast<ShaderTextured*>(mult);
     KV_RETURN_IF_FAILED(CreateBuiltinShader(&Render::CreateTexturedTintShader, true, tint));
     mTexturedTintShader = static_cast<ShaderTextured*>(tint);
+    KV_RETURN_IF_FAILED(CreateBuiltinShader(&Render::CreateTexturedPlainShader, true, plain));
+    mTexturedPlainShader = static_cast<ShaderTextured*>(plain);
 
     for (const VertexFormatRecord* format : VertexFormats()) {
         if (mVertexCaches.size() <= format->index) mVertexCaches.resize(format->index + 1);
@@ -205,6 +209,7 @@ void Render::ResetStateBlocks()
     initial.offsetY = mViewOffsetY;
     mApplied = initial;
     mPending = initial;
+    ++mPendingSerial;
     mRecordedTarget = nullptr;
     mTargetUnknown = true;
     mDirty = true;
@@ -313,6 +318,7 @@ void Render::SetPendingState(const RenderStateBlock& state, bool force)
 {
     if (force || !(state == mPending)) {
         mPending = state;
+        ++mPendingSerial;
         mDirty = true;
     }
 }
@@ -325,6 +331,7 @@ void Render::SetViewTransform(const RenderStateBlock& state)
     mPending.scaleY = state.scaleY;
     mPending.offsetX = state.offsetX;
     mPending.offsetY = state.offsetY;
+    ++mPendingSerial;
     mDirty = true;
 }
 

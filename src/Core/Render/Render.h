@@ -95,6 +95,8 @@ public:
     virtual KVResultEnum CreateGeomShader(std::unique_ptr<ShaderImpl>& out) = 0;
     virtual KVResultEnum CreateTexturedMultShader(std::unique_ptr<ShaderImpl>& out) = 0;
     virtual KVResultEnum CreateTexturedTintShader(std::unique_ptr<ShaderImpl>& out) = 0;
+    // The texture alone: what the multiplying program gives under a white colour.
+    virtual KVResultEnum CreateTexturedPlainShader(std::unique_ptr<ShaderImpl>& out) = 0;
     virtual KVResultEnum CreateVertexBuffer(const VertexFormatRecord& format, uint32_t count, bool dynamic,
                                             std::unique_ptr<Buffer>& out) = 0;
     virtual KVResultEnum CreateIndexBuffer(uint32_t indexSize, uint32_t count, bool dynamic,
@@ -155,6 +157,7 @@ public:
     Shader* GetGeomShader() const { return mGeomShader; }
     ShaderTextured* GetTexturedMultShader() const { return mTexturedMultShader; }
     ShaderTextured* GetTexturedTintShader() const { return mTexturedTintShader; }
+    ShaderTextured* GetTexturedPlainShader() const { return mTexturedPlainShader; }
     BufferDoubleCache* GetVertexCache(uint32_t formatIndex) const;
     BufferDoubleCache* GetIndexCache16() const { return mIndexCache16.get(); }
     // Static 16-bit indices of kQuadIndexQuads quads (0, 1, 2, 0, 2, 3 on every
@@ -165,6 +168,11 @@ public:
     const CommandBuffer& GetCommandBuffer() const { return mCommands; }
     const RenderStateBlock& AppliedState() const { return mApplied; }
     const RenderStateBlock& PendingState() const { return mPending; }
+    // Changes whenever the pending state does: a context that finds the value
+    // it saw at its last hand-over knows the pending state is still its own.
+    uint32_t PendingSerial() const { return mPendingSerial; }
+    // Whether a draw is being accumulated (later compatible draws may join it).
+    bool IsDrawPending() const { return mDraw.type != PrimitiveNone; }
     const FrameStats& LastFrameStats() const { return mLastStats; }
 
     // Device-dependent objects register so that a device reset can reach them.
@@ -216,6 +224,7 @@ private:
     CommandBuffer mCommands;
     RenderStateBlock mApplied;
     RenderStateBlock mPending;
+    uint32_t mPendingSerial = 0;
     bool mDirty = true;
     bool mForceFlush = true;
     Texture* mRecordedTarget = nullptr;
@@ -227,6 +236,7 @@ private:
     Shader* mGeomShader = nullptr;
     ShaderTextured* mTexturedMultShader = nullptr;
     ShaderTextured* mTexturedTintShader = nullptr;
+    ShaderTextured* mTexturedPlainShader = nullptr;
     std::vector<std::unique_ptr<BufferDoubleCache>> mVertexCaches; // by format index; null without a cache
     std::unique_ptr<BufferDoubleCache> mIndexCache16;
     std::unique_ptr<BufferDoubleCache> mIndexCache32;

@@ -160,6 +160,70 @@ TEST_F(CommandBufferTest, ShaderThatBecomesCurrentAgainRebindsItsTexture)
     EXPECT_EQ(render.draws[2].texture, red.get());
 }
 
+// Quads at full colour draw with the program that only samples; one at
+// full colour after a coloured one of the same texture stays in its draw.
+TEST_F(CommandBufferTest, WhiteQuadsDrawWithThePlainProgramUnlessTheyContinueAColouredRun)
+{
+    auto texture = MakeTexture(render, 4, 4);
+    const Image image = Image::FromTexture(texture.get());
+    render::Shader* plain = render.GetTexturedPlainShader();
+    render::Shader* mult = render.GetTexturedMultShader();
+    render::Shader* tint = render.GetTexturedTintShader();
+    struct Case {
+        const char* what;
+        std::vector<int> colours; // per quad: 0 white, 1 half red, 2 white in tint mode
+        std::vector<render::Shader*> draws;
+    };
+    const Case cases[] = {
+        {"white only", {0, 0, 0}, {plain}},
+        {"coloured, then white", {1, 0, 0}, {mult}},
+        {"white, then coloured, then white", {0, 1, 0}, {plain, mult}},
+        {"white in tint mode", {2, 2}, {tint}},
+    };
+    for (const Case& c : cases) {
+        RunFrame([&](Graphics& g) {
+            float x = 0;
+            for (int colour : c.colours) {
+                g.SetShaderMode(colour == 2 ? Graphics::ShaderTexturedTint : Graphics::ShaderTexturedMult);
+                g.SetColour(1, colour == 1 ? 0.5f : 1.0f, colour == 1 ? 0.5f : 1.0f, 1);
+                g.DrawImage(image).Translate(x, 0);
+                x += 10;
+            }
+        });
+        ASSERT_EQ(render.draws.size(), c.draws.size()) << c.what;
+        for (size_t i = 0; i < c.draws.size(); ++i) EXPECT_EQ(render.draws[i].shader, c.draws[i]) << c.what << " " << i;
+    }
+}
+
+// Consecutive quads of one context skip handing their state over again, but
+// not once another context drew in between with another texture or state.
+TEST_F(CommandBufferTest, QuadsAfterAnotherContextsDrawingHandTheirStateOverAgain)
+{
+    auto red = MakeTexture(render, 4, 4, 0xFFFF0000);
+    auto blue = MakeTexture(render, 4, 4, 0xFF0000FF);
+    const Image a = Image::FromTexture(red.get()), b = Image::FromTexture(blue.get());
+    struct Case {
+        const char* what;
+        const Image& other;
+        int32_t otherBlend;
+    };
+    const Case cases[] = {{"another texture", b, render::BlendAlpha}, {"another blend mode", a, render::BlendAdditive}};
+    for (const Case& c : cases) {
+        RunFrame([&](Graphics& g) {
+            g.DrawImage(a);
+            {
+                Graphics other(&render);
+                other.SetBlendMode(c.otherBlend);
+                other.DrawImage(c.other).Translate(10, 0);
+            }
+            g.DrawImage(a).Translate(20, 0);
+        });
+        ASSERT_EQ(render.draws.size(), 3u) << c.what;
+        EXPECT_EQ(render.draws[2].texture, red.get()) << c.what;
+        EXPECT_EQ(render.draws[2].blend, render.draws[0].blend) << c.what;
+    }
+}
+
 TEST_F(CommandBufferTest, FailedReplayDoesNotReplayStaleCommands)
 {
     auto texture = MakeTexture(render, 4, 4);

@@ -209,6 +209,32 @@ TEST_F(RenderGLTest, OpaqueImageAtFullAlphaDrawsWithBlendingOff)
     }
 }
 
+// Sprites at full colour draw through the program that only samples; the
+// picture is byte for byte the one the multiplying program draws.
+TEST_F(RenderGLTest, WhiteSpritesLookTheSameThroughThePlainProgram)
+{
+    std::vector<uint32_t> texels(16);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = (uint32_t(i * 16 + 15) << 24) | (uint32_t(i * 13) << 16) | (uint32_t(255 - i * 9) << 8) | uint32_t(i * 7);
+    const Image image = MakeImage(4, 4, texels);
+    auto scene = [&](Graphics& g) {
+        g.DrawImage(image).Translate(3, 2);                          // pixel-exact
+        g.DrawImage(image).Scale(2.5f, 1.5f).Translate(10.5f, 4);   // filtered
+        g.DrawImage(image).Transform(render::AffineTransform2D()).Rotate(30).Translate(30, 10);
+        g.SetBlendMode(render::BlendAdditive);
+        g.DrawImage(image).Translate(5, 3);
+    };
+    Frame(0xFF406080, scene);
+    EXPECT_EQ(gl->AppliedState().shader, gl->GetTexturedPlainShader());
+    const std::vector<uint8_t> plain = gl->ReadPixels(0, 0, kWidth, kHeight);
+    Frame(0xFF406080, [&](Graphics& g) {
+        g.SetCustomShader(gl->GetTexturedMultShader());
+        scene(g);
+    });
+    EXPECT_EQ(gl->AppliedState().shader, gl->GetTexturedMultShader());
+    EXPECT_TRUE(gl->ReadPixels(0, 0, kWidth, kHeight) == plain);
+}
+
 TEST_F(RenderGLTest, RenderTargetDrawnScaledAboutTheCentre)
 {
     // A 32 × 24 target with a red top-left and a green bottom-right corner,

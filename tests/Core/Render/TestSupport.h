@@ -114,6 +114,7 @@ public:
         render::Texture* texture; // bound to the shared texture unit at the time
         render::Buffer* vertexBuffer;
         int32_t blend;
+        render::Shader* shader;
     };
     std::vector<Draw> draws;
     int failNextDraws = 0;
@@ -128,9 +129,14 @@ public:
         if (mode >= 0 && mode <= 2) mBlend = mode;
         return KV_OK;
     }
+    KVResultEnum SetShader(render::Shader* shader) override
+    {
+        mShader = shader;
+        return KV_OK;
+    }
     KVResultEnum DrawPrimitive(uint32_t type, uint32_t first, uint32_t count) override
     {
-        draws.push_back({false, type, first, count, 0, 0, BoundTexture(), mVertexBuffer, mBlend});
+        draws.push_back({false, type, first, count, 0, 0, BoundTexture(), mVertexBuffer, mBlend, mShader});
         return KV_OK;
     }
     KVResultEnum DrawIndexedPrimitive(uint32_t type, uint32_t, uint32_t first, uint32_t count, uint32_t minVertex,
@@ -140,13 +146,14 @@ public:
             --failNextDraws;
             return KV_FAIL;
         }
-        draws.push_back({true, type, first, count, minVertex, vertexCount, BoundTexture(), mVertexBuffer, mBlend});
+        draws.push_back({true, type, first, count, minVertex, vertexCount, BoundTexture(), mVertexBuffer, mBlend, mShader});
         return KV_OK;
     }
 
 private:
     render::Buffer* mVertexBuffer = nullptr;
     int32_t mBlend = 0;
+    render::Shader* mShader = nullptr;
 };
 
 inline render::RenderInitParams Params(uint32_t w, uint32_t h)

@@ -545,6 +545,11 @@ KVResultEnum RenderGL::CreateTexturedTintShader(std::unique_ptr<ShaderImpl>& out
     return CreateShader(shaders::kTexturedVertex, shaders::kTexturedTintPixel, out);
 }
 
+KVResultEnum RenderGL::CreateTexturedPlainShader(std::unique_ptr<ShaderImpl>& out)
+{
+    return CreateShader(shaders::kTexturedVertex, shaders::kTexturedPlainPixel, out);
+}
+
 KVResultEnum RenderGL::CreateVertexBuffer(const VertexFormatRecord& format, uint32_t count, bool dynamic,
                                           std::unique_ptr<Buffer>& out)
 {

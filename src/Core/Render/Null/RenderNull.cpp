@@ -61,6 +61,11 @@ KVResultEnum RenderNull::CreateTexturedTintShader(std::unique_ptr<ShaderImpl>& o
     return CreateShader("", "TextureSampler", out);
 }
 
+KVResultEnum RenderNull::CreateTexturedPlainShader(std::unique_ptr<ShaderImpl>& out)
+{
+    return CreateShader("", "TextureSampler", out);
+}
+
 KVResultEnum RenderNull::CreateVertexBuffer(const VertexFormatRecord& format, uint32_t count, bool dynamic,
                                             std::unique_ptr<Buffer>& out)
 {

@@ -66,6 +66,7 @@ public:
     KVResultEnum CreateGeomShader(std::unique_ptr<ShaderImpl>& out) override;
     KVResultEnum CreateTexturedMultShader(std::unique_ptr<ShaderImpl>& out) override;
     KVResultEnum CreateTexturedTintShader(std::unique_ptr<ShaderImpl>& out) override;
+    KVResultEnum CreateTexturedPlainShader(std::unique_ptr<ShaderImpl>& out) override;
     KVResultEnum CreateVertexBuffer(const VertexFormatRecord& format, uint32_t count, bool dynamic,
                                     std::unique_ptr<Buffer>& out) override;
     KVResultEnum CreateIndexBuffer(uint32_t indexSize, uint32_t count, bool dynamic,

@@ -55,6 +55,20 @@ void main()
 }
 )";
 
+// Untinted sprites at full colour: the texel as it is. Multiplying by white
+// changes nothing, and without the colour the rasteriser interpolates one
+// varying instead of two for every pixel (linking drops the textured vertex
+// program's unused outputs).
+inline constexpr const char* kTexturedPlainPixel = R"(#version 330 core
+uniform sampler2D TextureSampler;
+in vec2 vTexCoord;
+out vec4 fragColour;
+void main()
+{
+    fragColour = texture(TextureSampler, vTexCoord);
+}
+)";
+
 // The tint travels in the specular colour: green = t, blue = 1 - t.
 inline constexpr const char* kTexturedTintPixel = R"(#version 330 core
 uniform sampler2D TextureSampler;
