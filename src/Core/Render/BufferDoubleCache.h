@@ -1,7 +1,7 @@
 #pragma once
-#include "Core/Render/Buffer.h"
 #include "Core/Base/NoCopy.h"
 #include "Core/Base/Result.h"
+#include "Core/Render/Buffer.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +10,6 @@
 
 namespace render {
 
-class Buffer;
 class Render;
 struct VertexFormatRecord;
 
@@ -60,7 +59,6 @@ private:
     int mSide = 0;
     bool mInFrame = false;
     Buffer* mLast = nullptr; // served the latest allocation of this frame
-
 };
 
 } // namespace render
