@@ -125,8 +125,11 @@ void ImagePrefetch::Finish()
 {
     // A picture prefetched for nothing is only wasted work, but it tells
     // that the list of what a start-up loads has drifted from the data.
-    if (!mByPath.empty())
-        KV_LOG(u"%d prefetched pictures were never asked for\n") << static_cast<int>(mByPath.size());
+    if (!mByPath.empty()) {
+        std::u16string names;
+        for (const auto& entry : mByPath) names += (names.empty() ? u"" : u", ") + entry.first;
+        KV_LOG(u"%d prefetched pictures were never asked for: %s\n") << static_cast<int>(mByPath.size()) << names;
+    }
     Cancel();
 }
 

@@ -73,7 +73,8 @@ TEST_F(ImagePrefetchTest, LoadsTakeTheDecodedPicturesAndLeaveDamagedOnesToTheUsu
 
     prefetch.Finish();
     EXPECT_EQ(prefetch.Pending(), 0u);
-    EXPECT_NE(logged.find(u"1 prefetched pictures were never asked for"), std::u16string::npos);
+    EXPECT_NE(logged.find(u"1 prefetched pictures were never asked for: " + Path("b.png")), std::u16string::npos)
+        << base::ConvertToNarrow(logged);
     EXPECT_EQ(prefetch.Take(Path("b.png")), nullptr);
 }
 
